@@ -1,0 +1,47 @@
+// The contract between the engine and a window system. Nothing here knows SDL.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+namespace tolmarin {
+
+constexpr int kFrameCount = 24;
+
+// Input as the picture surface delivers it, already in the surface's user units.
+struct KeyPress {
+  char16_t code;
+};
+struct Click {};
+struct DblClick {};
+struct MouseMove {
+  float x;
+  float y;
+};
+// The window system asked the window to close.
+struct CloseRequest {};
+
+using InputEvent = std::variant<KeyPress, Click, DblClick, MouseMove, CloseRequest>;
+
+// Receives input while the event pump runs; the input handlers live behind it.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  virtual void handle(const InputEvent& event) = 0;
+  virtual bool has_quit() const = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Decodes the picture of holder slot + 1 into frame-table slot `slot`.
+  virtual void load_frame(int slot) = 0;
+  // Puts frame-table slot `slot` on the picture surface.
+  virtual void show_frame(int slot) = 0;
+  // Hands every pending event to `sink` in order and returns; stops early once the sink quits.
+  virtual void pump_events(InputSink& sink) = 0;
+  // Waits for `steps` count steps without processing input.
+  virtual void wait_steps(std::uint64_t steps) = 0;
+};
+
+}  // namespace tolmarin
