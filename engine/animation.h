@@ -8,7 +8,8 @@
 
 namespace tolmarin {
 
-// How many count steps `delay` waits for the count k: floor(k) + 1, none when k is negative.
+// How many count steps `delay` waits for the count k: floor(k) + 1, none when k is negative,
+// UINT64_MAX from 2^64 up. Throws InternalError for a NaN or infinite k.
 std::uint64_t delay_steps(double k);
 
 // Waits the count of `p`, then runs the event pump once.

@@ -1,0 +1,60 @@
+// The animation loop: load the frames, then tick, show and wait until the sink quits.
+#include "engine/animation.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/internal_error.h"
+
+namespace tolmarin {
+namespace {
+
+// 2^64, the first count whose step total no longer fits the step counter.
+constexpr double kStepCounterLimit = 18446744073709551616.0;
+
+std::string slot_error(int slot) {
+  return "frame slot " + std::to_string(slot) + " is outside 0.." + std::to_string(kFrameCount - 1);
+}
+
+}  // namespace
+
+std::uint64_t delay_steps(double k) {
+  if (!std::isfinite(k)) throw InternalError("delay count is not a finite number");
+  if (k < 0) return 0;
+  // Only a pointer half a billion units off the surface gives such a count, and 2^64 steps would
+  // outlast the machine anyway, so clipping the count here changes nothing anyone can see.
+  if (k >= kStepCounterLimit) return std::numeric_limits<std::uint64_t>::max();
+  // Exact: every double below 2^64 is at most 2^64 - 2048, so the + 1 cannot overflow.
+  return static_cast<std::uint64_t>(std::floor(k)) + 1;
+}
+
+void delay(const Playback& p, Platform& platform, InputSink& sink) {
+  platform.wait_steps(delay_steps(p.k));
+  platform.pump_events(sink);
+}
+
+void Form_Activate(Playback& p, Platform& platform, InputSink& sink) {
+  platform.load_frame(0);
+  platform.show_frame(0);
+  for (int slot = 1; slot < kFrameCount; ++slot) {
+    platform.load_frame(slot);
+    platform.pump_events(sink);
+    if (sink.has_quit()) return;
+  }
+
+  // Whatever input wrote during loading, the animation starts running forwards.
+  p.n = kStartCommand;
+  p.k = kStartCount;
+  p.hl = kStartBank;
+
+  for (;;) {
+    const int slot = tick(p);
+    if (slot < 0 || slot >= kFrameCount) throw InternalError(slot_error(slot));
+    platform.show_frame(slot);
+    delay(p, platform, sink);
+    if (sink.has_quit()) return;
+  }
+}
+
+}  // namespace tolmarin

@@ -1,0 +1,24 @@
+// The real wait behind one count: sleeps on the monotonic clock, never spins.
+#include "engine/pacing.h"
+
+#include <thread>
+
+namespace tolmarin {
+
+std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::time_point start,
+                                                    std::uint64_t steps) {
+  using Clock = std::chrono::steady_clock;
+  const auto room = Clock::time_point::max() - start;
+  const auto room_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(room).count();
+  const std::uint64_t max_steps = static_cast<std::uint64_t>(room_ns) / kStepNanoseconds;
+  if (steps > max_steps) return Clock::time_point::max();
+  const std::chrono::nanoseconds wait{static_cast<std::int64_t>(steps) * kStepNanoseconds};
+  return start + std::chrono::duration_cast<Clock::duration>(wait);
+}
+
+void wait_steps(std::uint64_t steps) {
+  if (steps < static_cast<std::uint64_t>(kMinSleepNanoseconds / kStepNanoseconds)) return;
+  std::this_thread::sleep_until(step_deadline(std::chrono::steady_clock::now(), steps));
+}
+
+}  // namespace tolmarin
