@@ -1,0 +1,19 @@
+// Encodes a frame as the baseline JFIF JPEG the viewer expects, with libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/render/draw.h"
+
+namespace tolmarin::artwork {
+
+inline constexpr int kJpegQuality = 75;
+inline constexpr int kJpegDensityDpi = 96;
+
+// Baseline JPEG in a JFIF 1.01 wrapper: YCbCr 4:2:0, the standard tables scaled to quality 75,
+// the standard Huffman tables, one interleaved scan, no restarts and no other segments.
+// The same image always gives the same bytes.
+std::vector<std::uint8_t> encode_jpeg(const RgbImage& image);
+
+}  // namespace tolmarin::artwork

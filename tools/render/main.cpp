@@ -1,0 +1,22 @@
+// tolmarin_render: draws the 24 animation frames from the kinematic model into a folder.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "tools/render/frames_out.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: tolmarin_render OUTPUT_FOLDER\n";
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    tolmarin::artwork::write_frames(folder);
+  } catch (const std::exception& e) {
+    std::cerr << "tolmarin_render: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
