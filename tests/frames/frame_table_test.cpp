@@ -1,0 +1,132 @@
+// The compiled-in frame table against the picture files it was built from, and damaged pictures.
+#include "frames/frame_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/internal_error.h"
+#include "frames/holders.h"
+
+namespace tolmarin {
+namespace {
+
+std::vector<std::uint8_t> read_asset(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame%02d.jpg", number);
+  std::ifstream in(std::string(TOLMARIN_ASSET_DIR) + name, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot open " << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> holder_bytes(int number) {
+  const auto bytes = holder_jpeg(number);
+  return {bytes.begin(), bytes.end()};
+}
+
+// The message of the InternalError that `run` throws, or "" when it throws none.
+template <typename Run>
+std::string internal_error_of(Run run) {
+  try {
+    run();
+  } catch (const InternalError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class FilledTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int slot = 0; slot < kFrameCount; ++slot) table_.load(slot);
+  }
+  FrameTable table_{PixelLayout::kBgrx};
+};
+
+TEST_F(FilledTable, EverySlotIsAFullFrame) {
+  for (int slot = 0; slot < kFrameCount; ++slot) {
+    const Picture& frame = table_.at(slot);
+    EXPECT_EQ(frame.width, kFrameWidthPixels) << "slot " << slot;
+    EXPECT_EQ(frame.height, kFrameHeightPixels) << "slot " << slot;
+    EXPECT_EQ(frame.pixels.size(), frame.pitch_bytes() * kFrameHeightPixels) << "slot " << slot;
+  }
+}
+
+// Without this, two slots sharing one picture could still match their files.
+TEST_F(FilledTable, NoTwoFramesAreAlike) {
+  for (int a = 0; a < kFrameCount; ++a) {
+    for (int b = a + 1; b < kFrameCount; ++b) {
+      EXPECT_NE(table_.at(a).pixels, table_.at(b).pixels) << "slots " << a << " and " << b;
+    }
+  }
+}
+
+TEST_F(FilledTable, SlotHoldsTheFileOfHolderSlotPlusOne) {
+  for (int slot = 0; slot < kFrameCount; ++slot) {
+    const int number = slot + 1;
+    const Picture file = decode_frame(number, read_asset(number), PixelLayout::kBgrx);
+    EXPECT_TRUE(table_.at(slot).pixels == file.pixels) << "slot " << slot;
+  }
+}
+
+TEST(FrameTable, SlotsAreFilledOnceAndReadOnlyOnceFilled) {
+  FrameTable table(PixelLayout::kRgbx);
+  EXPECT_THROW(table.at(3), InternalError);
+  table.load(3);
+  EXPECT_EQ(table.at(3).layout, PixelLayout::kRgbx);
+  EXPECT_THROW(table.load(3), InternalError);
+  for (int outside : {-1, kFrameCount}) {
+    EXPECT_THROW(table.load(outside), InternalError) << outside;
+    EXPECT_THROW(table.at(outside), InternalError) << outside;
+  }
+  EXPECT_THROW(holder_jpeg(0), InternalError);
+  EXPECT_THROW(holder_jpeg(kFrameCount + 1), InternalError);
+}
+
+// The frame header's height field: FF C0, length (2 bytes), precision (1), height (2).
+std::vector<std::uint8_t> with_height(std::vector<std::uint8_t> jpeg, int height) {
+  for (std::size_t i = 0; i + 6 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no baseline frame header";
+  return jpeg;
+}
+
+TEST(DecodeFrame, DamagedPictureIsAnInternalErrorNamingTheFrame) {
+  const std::vector<std::uint8_t> good = holder_bytes(7);
+  std::vector<std::uint8_t> not_jpeg = good;
+  not_jpeg[0] = 0;
+  std::vector<std::uint8_t> corrupt_scan = good;
+  for (std::size_t i = good.size() / 2; i < good.size() / 2 + 64; ++i) corrupt_scan[i] = 0xFF;
+
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> jpeg;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, ""},
+      {"not a JPEG", not_jpeg, ""},
+      {"header only", {good.begin(), good.begin() + 600}, ""},
+      {"truncated", {good.begin(), good.begin() + good.size() / 2}, ""},
+      {"corrupt scan", corrupt_scan, ""},
+      {"one row short", with_height(good, kFrameHeightPixels - 1), "size 512x383"},
+  };
+  for (const auto& c : cases) {
+    const std::string message =
+        internal_error_of([&] { decode_frame(7, c.jpeg, PixelLayout::kBgrx); });
+    EXPECT_EQ(message.rfind("frame 7 cannot be decoded: ", 0), 0u) << c.what << ": " << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+  }
+  EXPECT_EQ(internal_error_of([&] { decode_frame(7, good, PixelLayout::kBgrx); }), "");
+}
+
+}  // namespace
+}  // namespace tolmarin

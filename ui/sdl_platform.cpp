@@ -1,0 +1,222 @@
+// SDL window, drawing and event translation for the picture surface.
+#include "ui/sdl_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/pacing.h"
+#include "ui/controls.h"
+#include "ui/sdl_pixel_layout.h"
+#include "ui/surface_geometry.h"
+#include "ui/text_codes.h"
+
+namespace tolmarin {
+namespace {
+
+constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
+
+// Video drivers that SDL falls back to when no display answers; neither shows a window.
+constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
+
+void check_driver_shows_windows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  for (std::string_view invisible : kInvisibleDrivers) {
+    if (name == invisible) {
+      throw std::runtime_error("no display can be reached (SDL fell back to its \"" +
+                               std::string(name) + "\" video driver, which shows no window)");
+    }
+  }
+}
+
+SdlWindow open_window() {
+  // Without this SDL probes OpenGL for the window surface, costing time and memory at start-up.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  check_driver_shows_windows();
+  // Not resizable, so the window manager is told minimum size = maximum size.
+  SdlWindow window(SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_SHOWN));
+  if (!window) throw SdlError("cannot open the window");
+  // SDL_CreateWindow waits until the window is mapped, so this holds unless something failed.
+  if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_SHOWN) == 0) {
+    throw std::runtime_error("the window could not be shown");
+  }
+  return window;
+}
+
+SDL_Surface* window_surface(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) throw SdlError("cannot draw into the window");
+  return surface;
+}
+
+// Decoding into the window's own format makes showing a frame a plain copy of rows; any other
+// format is converted by SDL on every show.
+PixelLayout decode_layout(const SDL_Surface& surface) {
+  return layout_for(*surface.format).value_or(PixelLayout::kBgrx);
+}
+
+bool inside_client(int x, int y) {
+  return x >= 0 && y >= 0 && x < kClientWidthPixels && y < kClientHeightPixels;
+}
+
+// The frame's top-left corner goes to the interior's; the interior and the window clip it.
+void copy_frame_rows(const Picture& frame, SDL_Surface& surface) {
+  const int rows = std::min(kVisibleFrameRows, surface.h - kBorderPixels);
+  const int columns = std::min(kVisibleFrameColumns, surface.w - kBorderPixels);
+  if (rows <= 0 || columns <= 0) return;
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+    throw SdlError("cannot draw into the window");
+  }
+  auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
+  for (int y = 0; y < rows; ++y) {
+    std::uint8_t* target =
+        pixels + surface.pitch * (y + kBorderPixels) + kBytesPerPixel * kBorderPixels;
+    std::memcpy(target, frame.row(y), kBytesPerPixel * columns);
+  }
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+}
+
+// The same placement for a window whose format no decoded layout matches.
+void convert_frame(const Picture& frame, SDL_Surface& surface) {
+  SdlSurface source(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+      static_cast<int>(frame.pitch_bytes()), sdl_format_for(frame.layout)));
+  if (!source) throw SdlError("cannot convert a frame for the window");
+  SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+  SDL_Rect visible{0, 0, kVisibleFrameColumns, kVisibleFrameRows};
+  SDL_Rect interior{kBorderPixels, kBorderPixels, kVisibleFrameColumns, kVisibleFrameRows};
+  if (SDL_BlitSurface(source.get(), &visible, &surface, &interior) != 0) {
+    throw SdlError("cannot draw a frame");
+  }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform()
+    : window_(open_window()),
+      surface_(window_surface(window_.get())),
+      pic_(decode_layout(*surface_)) {
+  SDL_StartTextInput();
+  redraw();
+}
+
+void SdlPlatform::load_frame(int slot) {
+  pic_.load(slot);
+}
+
+void SdlPlatform::show_frame(int slot) {
+  shown_slot_ = slot;
+  draw_frame();
+  update_window();
+}
+
+void SdlPlatform::wait_steps(std::uint64_t steps) {
+  tolmarin::wait_steps(steps);
+}
+
+void SdlPlatform::pump_events(InputSink& sink) {
+  SDL_Event event;
+  while (!sink.has_quit() && SDL_PollEvent(&event)) dispatch(event, sink);
+}
+
+void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
+  switch (event.type) {
+    case SDL_QUIT:
+      sink.handle(CloseRequest{});
+      break;
+    case SDL_WINDOWEVENT:
+      dispatch_window_event(event.window, sink);
+      break;
+    case SDL_TEXTINPUT:
+      // Characters, not key positions, so the keypad's + - / * act like the main keys.
+      for (char16_t code : utf8_to_utf16(event.text.text)) {
+        if (sink.has_quit()) break;
+        sink.handle(KeyPress{code});
+      }
+      break;
+    case SDL_KEYDOWN:
+      // Escape types no text, so it comes from the key itself.
+      if (event.key.keysym.sym == SDLK_ESCAPE) sink.handle(KeyPress{kEscapeCode});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0) {
+        release_ends_double_click_ = true;
+        sink.handle(DblClick{});
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (release_ends_double_click_) {
+        release_ends_double_click_ = false;
+      } else if (inside_client(event.button.x, event.button.y)) {
+        sink.handle(Click{});
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      // While a button is held SDL captures the pointer, so this also runs outside the window.
+      const UserPoint p = to_user_units(event.motion.x, event.motion.y);
+      sink.handle(MouseMove{p.x, p.y});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::dispatch_window_event(const SDL_WindowEvent& event, InputSink& sink) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      sink.handle(CloseRequest{});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::redraw() {
+  surface_ = window_surface(window_.get());
+  draw_border();
+  draw_frame();
+  update_window();
+}
+
+void SdlPlatform::draw_border() {
+  const int width = std::min(surface_->w, kClientWidthPixels);
+  const int height = std::min(surface_->h, kClientHeightPixels);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto grey = border_grey(x, y);
+      if (!grey) continue;
+      SDL_Rect pixel{x, y, 1, 1};
+      SDL_FillRect(surface_, &pixel, SDL_MapRGB(surface_->format, *grey, *grey, *grey));
+    }
+  }
+}
+
+void SdlPlatform::draw_frame() {
+  if (!shown_slot_) {
+    SDL_Rect interior{kBorderPixels, kBorderPixels, kVisibleFrameColumns, kVisibleFrameRows};
+    SDL_FillRect(surface_, &interior,
+                 SDL_MapRGB(surface_->format, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
+    return;
+  }
+  const Picture& frame = pic_.at(*shown_slot_);
+  if (layout_for(*surface_->format) == frame.layout) {
+    copy_frame_rows(frame, *surface_);
+  } else {
+    convert_frame(frame, *surface_);
+  }
+}
+
+void SdlPlatform::update_window() {
+  if (SDL_UpdateWindowSurface(window_.get()) != 0) throw SdlError("cannot update the window");
+}
+
+}  // namespace tolmarin
