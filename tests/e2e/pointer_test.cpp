@@ -1,0 +1,109 @@
+// The pointer: its position sets the speed, and a click toggles scrubbing by vertical motion.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/viewer_test.h"
+
+namespace tolmarin::e2e {
+namespace {
+
+// Window pixels. Near the picture's top-left corner the count is near 0 (as fast as it goes); at
+// the visible far corner it is about 6.9 million (about 7 times the start-up count).
+constexpr Point kNearCorner{4, 4};
+constexpr Point kFarCorner{509, 383};
+// About two y units: a clear move up or down.
+constexpr int kMotionPixels = 4;
+constexpr int kMinDenseSteps = 5;
+
+// Frame changes seen per second over `duration`, whether or not the watch saw every frame.
+double changes_per_second(FrameWatch& watch, std::chrono::milliseconds duration) {
+  const std::vector<Sample> samples = watch.record_for(duration);
+  const double changes = static_cast<double>(slot_steps(samples, kStartUpPace.dense_gap()).size());
+  return changes * 1000.0 / static_cast<double>(duration.count());
+}
+
+using PointerTest = ViewerTest;
+
+TEST_F(PointerTest, PointerPositionSetsTheSpeed) {
+  ASSERT_TRUE(wait_until_running().has_value());
+
+  client().move_pointer_in(window(), kNearCorner.x, kNearCorner.y);
+  const double fast_per_second = changes_per_second(watch(), std::chrono::milliseconds(1000));
+  client().move_pointer_in(window(), kFarCorner.x, kFarCorner.y);
+  // Several frames of the far corner's pace, which is about half a second.
+  const double slow_per_second = changes_per_second(watch(), std::chrono::milliseconds(2000));
+
+  // The counts differ by a factor of thousands; a factor of 4 leaves room for a busy machine.
+  EXPECT_GT(fast_per_second, 4 * slow_per_second)
+      << "changes per second: near the origin " << fast_per_second << ", at the far corner "
+      << slow_per_second;
+}
+
+TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun) {
+  ASSERT_TRUE(wait_until_running().has_value());
+  client().focus(window());
+  ASSERT_TRUE(client().type_key("minus"));
+  const std::vector<Sample> backwards = watch().record(
+      [](const auto& s) {
+        const std::vector<SlotStep> steps = slot_steps(s, kStartUpPace.dense_gap());
+        return !steps.empty() && steps.back().delta == -1;
+      },
+      kReactionTimeout);
+  const std::vector<SlotStep> turned = slot_steps(backwards, kStartUpPace.dense_gap());
+  ASSERT_TRUE(!turned.empty() && turned.back().delta == -1)
+      << "not running backwards: " << describe(turned);
+
+  // Entering scrub mode keeps the run going until the first motion, which stops it where it is.
+  slow_down();
+  client().click();
+  const Point at{kSlowPointer.x, kSlowPointer.y + kMotionPixels};
+  client().move_pointer_in(window(), at.x, at.y);
+  const std::optional<int> held =
+      watch().wait_until_steady(kSlowPace.steady_hold(), kReactionTimeout);
+  ASSERT_TRUE(held.has_value()) << "the first motion in scrub mode did not stop the run";
+
+  struct Move {
+    const char* what;
+    Point to;
+    int expected_slot;
+  };
+  const Move moves[] = {
+      {"down", {at.x, at.y + kMotionPixels}, (*held + 1) % kFrameSlots},
+      {"up", {at.x, at.y - kMotionPixels}, *held},
+      {"level counts as down",
+       {at.x + kMotionPixels, at.y - kMotionPixels},
+       (*held + 1) % kFrameSlots},
+  };
+  int shown = *held;
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    client().move_pointer_in(window(), move.to.x, move.to.y);
+    EXPECT_EQ(watch().wait_for_slot_other_than(shown, kReactionTimeout), move.expected_slot);
+    const std::optional<int> steady =
+        watch().wait_until_steady(kSlowPace.steady_hold(), kReactionTimeout);
+    ASSERT_EQ(steady, move.expected_slot) << "one motion must make one step";
+    shown = *steady;
+  }
+
+  // The second click restores the backward run; the pointer then sets a pace the watch can follow.
+  client().click();
+  slow_down();
+  const std::vector<Sample> resumed = watch().record(
+      [](const auto& s) {
+        return count_dense(slot_steps(s, kSlowPace.dense_gap())) >= kMinDenseSteps;
+      },
+      kReactionTimeout);
+  const std::vector<SlotStep> steps = slot_steps(resumed, kSlowPace.dense_gap());
+  for (const SlotStep& step : steps) {
+    if (step.dense) {
+      EXPECT_EQ(step.delta, -1) << describe(steps);
+    }
+  }
+  EXPECT_GE(count_dense(steps), kMinDenseSteps) << describe(steps);
+}
+
+}  // namespace
+}  // namespace tolmarin::e2e

@@ -1,0 +1,99 @@
+// The fixture every end-to-end test shares: its own Xvfb and viewer, and a watch on the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "tests/e2e/frame_matcher.h"
+#include "tests/e2e/frame_watch.h"
+#include "tests/e2e/viewer_session.h"
+
+namespace tolmarin::e2e {
+
+constexpr std::string_view kCaption =
+    "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
+
+// The window shows the decoded frames unscaled, so a frame on screen equals the oracle's decode
+// of the same file pixel for pixel.
+constexpr double kExactDistance = 0.0;
+
+// Generous bound for anything the viewer should do within a frame or two.
+constexpr auto kReactionTimeout = std::chrono::seconds(5);
+
+struct Point {
+  int x;
+  int y;
+};
+
+// How fast the viewer runs, and so how closely it must be watched.
+struct Pace {
+  std::chrono::nanoseconds frame_period;  // the count's share alone, a lower bound
+
+  // Two samples less than half a frame apart cannot straddle a whole frame, so the step
+  // between them is the whole move.
+  std::chrono::nanoseconds dense_gap() const { return frame_period / 2; }
+  // A frame on screen this long is held, not merely slow to change.
+  std::chrono::nanoseconds steady_hold() const { return frame_period * 4; }
+};
+
+constexpr auto kNanosecondsPerCountStep = 80;
+constexpr double kStartUpCount = 1000000;
+constexpr double kSpeedFactor = 70;
+
+constexpr Pace pace_of_count(double count) {
+  return {std::chrono::nanoseconds(static_cast<long long>((count + 1) * kNanosecondsPerCountStep))};
+}
+
+// The count a pointer resting on window pixel `p` sets: x * 70 * y in the picture's units,
+// 512 across its 508-pixel interior and 384 down its 764-pixel interior.
+constexpr Pace pace_at(Point p) {
+  const double x = (p.x - kFrameLeftInWindowPixels) * 512.0 / 508.0;
+  const double y = (p.y - kFrameTopInWindowPixels) * 384.0 / 764.0;
+  return pace_of_count(x * kSpeedFactor * y);
+}
+
+constexpr Pace kStartUpPace = pace_of_count(kStartUpCount);
+// A count of about 2.5 million, 200 ms a frame: slow enough for the watch to see every frame
+// even when the machine is busy.
+constexpr Point kSlowPointer{399, 180};
+constexpr Pace kSlowPace = pace_at(kSlowPointer);
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    matcher_.emplace(FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR));
+    session_.emplace(TOLMARIN_VIEWER_PATH, kCaption);
+    watch_.emplace(client(), window(), *matcher_, kExactDistance);
+    const std::optional<WindowGeometry> g = client().geometry(window());
+    ASSERT_TRUE(g.has_value());
+    const PointerPosition p = client().pointer();
+    const bool pointer_over_window = p.root_x >= g->root_x && p.root_x < g->root_x + g->width &&
+                                     p.root_y >= g->root_y && p.root_y < g->root_y + g->height;
+    ASSERT_FALSE(pointer_over_window) << "the parked pointer would change the viewer's speed";
+  }
+
+  ViewerSession& session() { return *session_; }
+  XClient& client() { return session_->client(); }
+  WindowId window() const { return session_->window(); }
+  FrameWatch& watch() { return *watch_; }
+
+  // Rests the pointer where it sets kSlowPace.
+  void slow_down() { client().move_pointer_in(window(), kSlowPointer.x, kSlowPointer.y); }
+
+  // Waits until the animation is visibly running and returns the slot it was seen on last.
+  std::optional<int> wait_until_running() {
+    const std::optional<int> first = watch().wait_for_frame(kReactionTimeout);
+    if (!first) return std::nullopt;
+    return watch().wait_for_slot_other_than(*first, kReactionTimeout);
+  }
+
+ private:
+  std::optional<FrameMatcher> matcher_;
+  std::optional<ViewerSession> session_;
+  std::optional<FrameWatch> watch_;
+};
+
+}  // namespace tolmarin::e2e

@@ -1,0 +1,79 @@
+// The window as the window system sees it: caption, size, size hints, border and picture.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "tests/e2e/viewer_test.h"
+
+namespace tolmarin::e2e {
+namespace {
+
+constexpr int kClientWidthPixels = 512;
+constexpr int kClientHeightPixels = 384;
+constexpr int kBorderPixels = 2;
+
+using WindowTest = ViewerTest;
+
+TEST_F(WindowTest, HasCaptionAndFixedOneFrameClientArea) {
+  EXPECT_EQ(client().text_property(window(), "WM_NAME"), std::string(kCaption));
+  EXPECT_EQ(client().text_property(window(), "_NET_WM_NAME"), std::string(kCaption));
+
+  const std::optional<WindowGeometry> g = client().geometry(window());
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->width, kClientWidthPixels);
+  EXPECT_EQ(g->height, kClientHeightPixels);
+
+  // Without a minimum and maximum equal to the size a window manager would let users resize it.
+  const std::optional<SizeHints> hints = client().normal_hints(window());
+  ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
+  EXPECT_EQ(hints->min_width, kClientWidthPixels);
+  EXPECT_EQ(hints->min_height, kClientHeightPixels);
+  EXPECT_EQ(hints->max_width, kClientWidthPixels);
+  EXPECT_EQ(hints->max_height, kClientHeightPixels);
+}
+
+// The colours along one border strip, which must be a single colour if it is border, not picture.
+std::set<std::tuple<int, int, int>> colours(const RgbImage& image, int x0, int x1, int y0, int y1) {
+  std::set<std::tuple<int, int, int>> result;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const RgbPixel p = image.at(x, y);
+      result.insert({p.r, p.g, p.b});
+    }
+  }
+  return result;
+}
+
+TEST_F(WindowTest, SunkenBorderSurroundsUnscaledFrame) {
+  // An exact match puts frame pixel (0, 0) at window pixel (2, 2), unscaled, down to the last row.
+  ASSERT_TRUE(watch().wait_for_frame(kReactionTimeout).has_value())
+      << "no frame on screen; nearest distance " << watch().sample()->match.distance;
+  const std::optional<RgbImage> image = client().grab(window());
+  ASSERT_TRUE(image.has_value());
+
+  const int last_x = kClientWidthPixels - 1;
+  const int last_y = kClientHeightPixels - 1;
+  // Each border column and row is flat along its length; corners, where strips meet, excluded.
+  for (int x : {0, 1, last_x - 1, last_x}) {
+    EXPECT_EQ(colours(*image, x, x, kBorderPixels, last_y).size(), 1u) << "column " << x;
+  }
+  for (int y : {0, 1}) {
+    EXPECT_EQ(colours(*image, kBorderPixels, last_x - kBorderPixels, y, y).size(), 1u)
+        << "row " << y;
+  }
+
+  const int right = image->at(last_x - 1, kBorderPixels).brightness() +
+                    image->at(last_x, kBorderPixels).brightness();
+  const int left =
+      image->at(0, kBorderPixels).brightness() + image->at(1, kBorderPixels).brightness();
+  const int top =
+      image->at(kBorderPixels, 0).brightness() + image->at(kBorderPixels, 1).brightness();
+  EXPECT_LT(left, right) << "a sunken border is darker on the left than on the right";
+  EXPECT_LT(top, right) << "a sunken border is darker on the top than on the right";
+}
+
+}  // namespace
+}  // namespace tolmarin::e2e
