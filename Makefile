@@ -23,7 +23,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Redraws assets/frame01.jpg ... frame24.jpg from the kinematic model.
+# Redraws assets/frame01.jpg ... frame24.jpg and the icons in assets/icon/ from the kinematic model.
 frames: build
 	./$(BUILD)/tools/tolmarin_render assets
 

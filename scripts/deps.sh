@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config dpkg-dev
   libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev

@@ -2,7 +2,9 @@
 #include "ui/sdl_platform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,8 @@
 #include "ui/sdl_pixel_layout.h"
 #include "ui/surface_geometry.h"
 #include "ui/text_codes.h"
+#include "ui/window_icon.h"
+#include "ui/window_placement.h"
 
 namespace tolmarin {
 namespace {
@@ -31,15 +35,29 @@ void check_driver_shows_windows() {
   }
 }
 
+// SDL copies the pixels into the window's icon, so the surface can go straight away.
+void set_window_icon(SDL_Window* window) {
+  const std::span<const std::uint32_t> argb = window_icon_argb();
+  SdlSurface icon(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(argb.data()), kWindowIconSizePixels, kWindowIconSizePixels, 32,
+      kWindowIconSizePixels * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888));
+  if (!icon) throw SdlError("cannot make the window's icon");
+  SDL_SetWindowIcon(window, icon.get());
+}
+
 SdlWindow open_window() {
   // Without this SDL probes OpenGL for the window surface, costing time and memory at start-up.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   check_driver_shows_windows();
+  // Hidden until its hints are right: a window manager reads them when the window is mapped.
   // Not resizable, so the window manager is told minimum size = maximum size.
   SdlWindow window(SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_SHOWN));
+                                    kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_HIDDEN));
   if (!window) throw SdlError("cannot open the window");
-  // SDL_CreateWindow waits until the window is mapped, so this holds unless something failed.
+  set_window_icon(window.get());
+  leave_placement_to_window_manager(window.get());
+  // SDL_ShowWindow waits until the window is mapped, so this holds unless something failed.
+  SDL_ShowWindow(window.get());
   if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_SHOWN) == 0) {
     throw std::runtime_error("the window could not be shown");
   }

@@ -1,4 +1,4 @@
-// Rendering again gives the committed frames byte for byte.
+// Rendering again gives the committed frames and icons byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/render/frames_out.h"
+#include "tools/render/icon.h"
 #include "tools/render/model.h"
 
 namespace tolmarin::artwork {
@@ -47,6 +48,20 @@ TEST(Renderer, ReproducesTheCommittedFramesExactly) {
     const std::vector<char> committed =
         read_file(std::filesystem::path(TOLMARIN_ASSETS_DIR) / name);
     ASSERT_FALSE(committed.empty()) << name << " is missing from assets/";
+    EXPECT_TRUE(fresh == committed) << name << " differs: rendered " << fresh.size()
+                                    << " bytes, committed " << committed.size();
+  }
+}
+
+TEST(Renderer, ReproducesTheCommittedIconsExactly) {
+  TemporaryFolder folder;
+  write_icons(folder.path());
+  for (int size : kIconSizesPx) {
+    const std::string name = icon_file_name(size);
+    const std::vector<char> fresh = read_file(folder.path() / name);
+    const std::vector<char> committed =
+        read_file(std::filesystem::path(TOLMARIN_ASSETS_DIR) / "icon" / name);
+    ASSERT_FALSE(committed.empty()) << name << " is missing from assets/icon/";
     EXPECT_TRUE(fresh == committed) << name << " differs: rendered " << fresh.size()
                                     << " bytes, committed " << committed.size();
   }

@@ -232,6 +232,8 @@ void seat_insert_path(cairo_t* cr, double cx, double side) {
   polygon(cr, points);
 }
 
+}  // namespace
+
 void draw_head(cairo_t* cr) {
   // Cut faces: flat olive with section hatching.
   cairo_save(cr);
@@ -332,6 +334,8 @@ void draw_head(cairo_t* cr) {
     }
   }
 }
+
+namespace {
 
 // ---- One copy of the mechanism, in copy coordinates ---------------------------------------------
 
@@ -630,6 +634,8 @@ void draw_eccentric(cairo_t* cr, const CopyPose& pose) {
   paint_pin(cr, dim::kAdjustingShaft, 1.6, kCopper);
 }
 
+}  // namespace
+
 void draw_copy(cairo_t* cr, const CopyPose& pose) {
   cairo_save(cr);
   cairo_translate(cr, pose.centre_x, 0.0);
@@ -645,8 +651,6 @@ void draw_copy(cairo_t* cr, const CopyPose& pose) {
   draw_eccentric(cr, pose);
   cairo_restore(cr);
 }
-
-}  // namespace
 
 int first_row_below_cams() {
   double lowest = 0.0;

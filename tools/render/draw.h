@@ -1,8 +1,12 @@
 // Draws one frame of the illustration with Cairo into a packed RGB pixel buffer.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <vector>
+
+#include "tools/render/model.h"
 
 namespace tolmarin::artwork {
 
@@ -19,6 +23,11 @@ struct RgbImage {
 // First picture row below every cam's reach; from here down, a frame shows only parts that the
 // cams move through the linkage, so they stand still while the rollers are on the base circles.
 int first_row_below_cams();
+
+// The frame's layers, for pictures composed from them (the icon): the cylinder head in section
+// under all copies, and one copy of the mechanism in `pose`, both in picture coordinates.
+void draw_head(cairo_t* cr);
+void draw_copy(cairo_t* cr, const CopyPose& pose);
 
 // Renders the frame of holder number `frame` (1..24).
 RgbImage render_frame(int frame);

@@ -1,9 +1,10 @@
-// tolmarin_render: draws the 24 animation frames from the kinematic model into a folder.
+// tolmarin_render: draws the 24 animation frames and the icon from the kinematic model.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "tools/render/frames_out.h"
+#include "tools/render/icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     tolmarin::artwork::write_frames(folder);
+    std::filesystem::create_directories(folder / "icon");
+    tolmarin::artwork::write_icons(folder / "icon");
   } catch (const std::exception& e) {
     std::cerr << "tolmarin_render: " << e.what() << '\n';
     return 1;

@@ -1,0 +1,24 @@
+// Draws the program's icon: one copy of the mechanism on a rounded dark tile, from the frame code.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "tools/render/cairo_wrap.h"
+
+namespace tolmarin::artwork {
+
+// The sizes a desktop looks for, in pixels across; the icon is square.
+inline constexpr std::array<int, 4> kIconSizesPx = {48, 64, 128, 256};
+
+// An ARGB32 picture `size_px` across, transparent outside the tile.
+CairoSurface render_icon(int size_px);
+
+// "48x48.png" for 48 pixels, named like the hicolor theme's folders.
+std::string icon_file_name(int size_px);
+
+// Writes every size as a PNG into `folder`, which must exist.
+void write_icons(const std::filesystem::path& folder);
+
+}  // namespace tolmarin::artwork

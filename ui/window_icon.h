@@ -1,0 +1,15 @@
+// The window's icon, compiled in from the renderer's picture of it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tolmarin {
+
+inline constexpr int kWindowIconSizePixels = 64;
+
+// Rows top to bottom, kWindowIconSizePixels pixels each, one 0xAARRGGBB word per pixel with
+// colour not premultiplied by alpha.
+std::span<const std::uint32_t> window_icon_argb();
+
+}  // namespace tolmarin
