@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test frames format clean
+.PHONY: all deps configure build run test bench frames format clean
 
 all: build
 
@@ -22,6 +22,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Speed and memory figures beside their targets, on an Xvfb of its own; about a minute.
+bench: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target tolmarin tolmarin_bench
+	./$(BUILD)/tolmarin_bench
 
 # Redraws assets/frame01.jpg ... frame24.jpg and the icons in assets/icon/ from the kinematic model.
 frames: build

@@ -1,0 +1,152 @@
+// The targets live here, next to the wording of the rows that check them.
+#include "bench/rows.h"
+
+#include <cmath>
+
+#include "bench/text_format.h"
+
+namespace tolmarin::bench {
+namespace {
+
+constexpr double kFirstFrameTargetMs = 25;
+constexpr double kIdleCpuTargetPercent = 0.5;
+constexpr double kPeakMemoryTargetBytes = 32e6;
+constexpr double kPeriodTolerance = 0.005;
+constexpr double kPeriodDeviationTargetMs = 0.5;
+constexpr double kStepSlackMs = 5;
+constexpr int kSlots = 24;
+constexpr double kBytesPerMegabyte = 1e6;
+
+double ms(std::chrono::nanoseconds d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void add_start_rows(const StartTimes& s, std::vector<Row>& rows) {
+  const Summary first = summarize(s.first_frame_ms);
+  const Summary running = summarize(s.running_ms);
+  rows.push_back({format("exec to first frame on screen, median of %zu", first.count),
+                  format("%.1f ms (min %.1f, max %.1f, sd %.1f)", first.median, first.min,
+                         first.max, first.stddev),
+                  format("< %.0f ms", kFirstFrameTargetMs),
+                  verdict(first.median < kFirstFrameTargetMs)});
+  rows.push_back({"exec to all frames loaded (slot 1 shown)",
+                  format("%.1f ms (min %.1f, max %.1f)", running.median, running.min, running.max),
+                  "", Verdict::kNoTarget});
+}
+
+void add_cpu_rows(const SessionFigures& f, std::vector<Row>& rows) {
+  rows.push_back({format("viewer CPU at start count, %.0f s, pointer off window", f.idle_seconds),
+                  format("%.2f %% of one core (schedstat %.3f %%)", f.idle_viewer.ticked_percent,
+                         f.idle_viewer.scheduled_percent),
+                  format("< %.1f %%", kIdleCpuTargetPercent),
+                  verdict(f.idle_viewer.ticked_percent < kIdleCpuTargetPercent &&
+                          f.idle_viewer.scheduled_percent < kIdleCpuTargetPercent)});
+  rows.push_back({"  Xvfb CPU meanwhile (drawing the frames)",
+                  format("%.2f %% of one core", f.idle_server.ticked_percent), "",
+                  Verdict::kNoTarget});
+}
+
+void add_memory_row(const SessionFigures& f, std::vector<Row>& rows) {
+  const double peak = static_cast<double>(f.memory.peak_resident_bytes);
+  rows.push_back({"peak resident memory (VmHWM)",
+                  format("%.1f MB (now %.1f MB)", peak / kBytesPerMegabyte,
+                         static_cast<double>(f.memory.resident_bytes) / kBytesPerMegabyte),
+                  format("< %.0f MB", kPeakMemoryTargetBytes / kBytesPerMegabyte),
+                  verdict(peak < kPeakMemoryTargetBytes)});
+}
+
+void add_pacing_rows(const PacingAt& at, double frame_cost_ms, std::vector<Row>& rows) {
+  const Pacing& p = at.pacing;
+  const double target = ms(count_wait(at.count)) + frame_cost_ms;
+  const double off = (p.period_ms.mean - target) / target;
+  rows.push_back({format("frame period, %s, k = %.0f", at.where.c_str(), at.count),
+                  format("%.3f ms = wait + %.3f, %zu frames (%+.2f %%)", p.period_ms.mean,
+                         p.period_ms.mean - ms(count_wait(at.count)), p.period_ms.count, 100 * off),
+                  format("%.3f ms +- %.1f %%", target, 100 * kPeriodTolerance),
+                  verdict(p.period_ms.count > 0 && std::abs(off) <= kPeriodTolerance)});
+  rows.push_back(
+      {"  its standard deviation",
+       format("%.3f ms (min %.3f, max %.3f)", p.period_ms.stddev, p.period_ms.min, p.period_ms.max),
+       format("< %.1f ms", kPeriodDeviationTargetMs),
+       verdict(p.period_ms.count > 1 && p.period_ms.stddev < kPeriodDeviationTargetMs)});
+  const double cycle_target = kSlots * target;
+  const double cycle_off = (p.cycle_ms.mean - cycle_target) / cycle_target;
+  rows.push_back({"  whole cycle (24 frames)",
+                  format("%.2f ms, sd %.3f, %zu cycles (%+.2f %%)", p.cycle_ms.mean,
+                         p.cycle_ms.stddev, p.cycle_ms.count, 100 * cycle_off),
+                  format("%.2f ms +- %.1f %%", cycle_target, 100 * kPeriodTolerance),
+                  verdict(p.cycle_ms.count > 0 && std::abs(cycle_off) <= kPeriodTolerance)});
+  const double wrap_gap = p.wrap_period_ms.mean - p.rest_period_ms.mean;
+  rows.push_back(
+      {"  slots 23 and 0 vs the rest; irregular steps",
+       format("%.3f vs %.3f ms (%+.3f); %d", p.wrap_period_ms.mean, p.rest_period_ms.mean, wrap_gap,
+              p.irregular_steps),
+       format("within %.1f ms; 0", kPeriodDeviationTargetMs),
+       verdict(p.wrap_period_ms.count > 0 && std::abs(wrap_gap) < kPeriodDeviationTargetMs &&
+               p.irregular_steps == 0)});
+}
+
+void add_step_rows(const SessionFigures& f, double frame_cost_ms, std::vector<Row>& rows) {
+  const Summary& l = f.steps.latency_ms;
+  const double target = ms(count_wait(kStartCount)) + frame_cost_ms + kStepSlackMs;
+  rows.push_back({format("step key while stopped to new frame, %zu keys", l.count),
+                  format("median %.1f ms, p95 %.1f ms (max %.1f)", l.median, l.p95, l.max),
+                  format("< %.1f ms (period + %.0f)", target, kStepSlackMs),
+                  verdict(l.count > 0 && l.p95 < target)});
+  rows.push_back({"  steps not one frame forwards; keys lost",
+                  format("%d; %d", f.steps.wrong_moves, f.steps.lost), "0; 0",
+                  verdict(f.steps.wrong_moves == 0 && f.steps.lost == 0)});
+}
+
+void add_top_speed_rows(const SessionFigures& f, std::chrono::nanoseconds copy,
+                        std::vector<Row>& rows) {
+  const TopSpeed& t = f.top;
+  rows.push_back(
+      {format("frames a second at k = 0, %s", "pointer at (2, 2)"),
+       format("%.0f /s (%.3f ms a frame)", t.frames_per_second, 1000.0 / t.frames_per_second),
+       format("one frame memcpy: %.3f ms (%.0f /s)", ms(copy), 1000.0 / ms(copy)),
+       Verdict::kNoTarget});
+  rows.push_back({"  reads a second; time read densely; most frames between two",
+                  format("%.0f /s; %.0f %%; %d", t.looks_per_second, 100 * t.dense_share,
+                         t.largest_dense_jump),
+                  format("most < %d", kSlots / 2), verdict(t.largest_dense_jump < kSlots / 2)});
+  rows.push_back({"  viewer and Xvfb CPU at k = 0",
+                  format("%.0f %% and %.0f %% of one core", f.top_viewer.ticked_percent,
+                         f.top_server.ticked_percent),
+                  "", Verdict::kNoTarget});
+}
+
+}  // namespace
+
+// The cost of one frame is the period at k = 0, where the count asks for no wait.
+std::vector<Row> table_rows(const Figures& f) {
+  const double frame_cost_ms = 1000.0 / f.session.top.frames_per_second;
+  std::vector<Row> rows;
+  add_start_rows(f.starts, rows);
+  add_cpu_rows(f.session, rows);
+  add_memory_row(f.session, rows);
+  for (const PacingAt& at : f.session.pacings) add_pacing_rows(at, frame_cost_ms, rows);
+  add_step_rows(f.session, frame_cost_ms, rows);
+  add_top_speed_rows(f.session, f.frame_copy, rows);
+  rows.push_back({format("sleep to a deadline %.0f ms ahead wakes late by", ms(f.sleep_ahead)),
+                  format("%.3f ms (median, in the benchmark)", ms(f.sleep_late)), "",
+                  Verdict::kNoTarget});
+  return rows;
+}
+
+std::vector<Row> memory_rows(const SessionFigures& f) {
+  std::vector<Row> rows;
+  std::int64_t total = 0;
+  for (const MemoryShare& s : f.shares) {
+    const bool library = s.what.starts_with(" ");
+    if (!library) total += s.resident_bytes;
+    rows.push_back({s.what,
+                    format("%.2f MB", static_cast<double>(s.resident_bytes) / kBytesPerMegabyte),
+                    library ? "" : format("%d mappings", s.mappings), Verdict::kNoTarget});
+  }
+  rows.push_back({"sum (VmRSS)", format("%.2f MB", static_cast<double>(total) / kBytesPerMegabyte),
+                  "", Verdict::kNoTarget});
+  return rows;
+}
+
+}  // namespace tolmarin::bench
