@@ -3,6 +3,10 @@
 
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace tolmarin {
 
 std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::time_point start,
@@ -14,6 +18,13 @@ std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::t
   if (steps > max_steps) return Clock::time_point::max();
   const std::chrono::nanoseconds wait{static_cast<std::int64_t>(steps) * kStepNanoseconds};
   return start + std::chrono::duration_cast<Clock::duration>(wait);
+}
+
+void request_precise_wakeups() {
+#ifdef __linux__
+  // The shortest slack there is; failing leaves the default, which is only less precise.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 }
 
 void wait_steps(std::uint64_t steps) {

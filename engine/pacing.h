@@ -17,6 +17,11 @@ constexpr std::int64_t kMinSleepNanoseconds = 50'000;
 std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::time_point start,
                                                     std::uint64_t steps);
 
+// Asks the system to end each sleep as close to its deadline as it can. Linux otherwise lets a
+// sleep run up to 50 µs late so that it can batch wake-ups, which alone is half a percent of a
+// frame at the fastest counts a resting pointer sets.
+void request_precise_wakeups();
+
 // Sleeps for `steps` count steps. Called from a Platform member of the same name, so call it
 // qualified there: tolmarin::wait_steps(steps).
 void wait_steps(std::uint64_t steps);

@@ -118,6 +118,7 @@ SdlPlatform::SdlPlatform()
       surface_(window_surface(window_.get())),
       pic_(decode_layout(*surface_)) {
   SDL_StartTextInput();
+  request_precise_wakeups();
   redraw();
 }
 
