@@ -1,6 +1,12 @@
 # Entry points; the real build is CMake in build/.
 BUILD ?= build
+# The same tests again on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# Read by the sanitizer runtime in the test runs, not by the viewer. The package test is left
+# out there: it packs and checks the ordinary build.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 
 .PHONY: all deps configure build run test bench frames format clean
 
@@ -20,8 +26,13 @@ build: deps configure
 run: build
 	./$(BUILD)/tolmarin
 
-test: build
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLMARIN_SANITIZE=ON
+
+test: build $(ASAN_BUILD)/CMakeCache.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # Speed and memory figures beside their targets, on an Xvfb of its own; about a minute.
 bench: deps configure
@@ -36,4 +47,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

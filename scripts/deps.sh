@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config dpkg-dev
   libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
-  libgtest-dev
+  libgtest-dev valgrind
 )
 
 missing=()

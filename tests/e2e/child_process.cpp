@@ -105,6 +105,18 @@ std::optional<ExitStatus> wait_for_exit(pid_t pid, std::chrono::milliseconds tim
   }
 }
 
+bool wait_for_end_unreaped(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    siginfo_t info{};
+    const int done = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (done == 0 && info.si_pid == pid) return true;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitid failed");
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kReapPollInterval);
+  }
+}
+
 ExitStatus end_process(pid_t pid, int signal, std::chrono::milliseconds grace) {
   kill(pid, signal);
   if (auto status = wait_for_exit(pid, grace)) return *status;

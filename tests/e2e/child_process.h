@@ -41,6 +41,10 @@ pid_t spawn_process(const std::vector<std::string>& argv,
 // The child's status once it has ended, or nothing if it still runs after `timeout`.
 std::optional<ExitStatus> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
 
+// True once the child has ended, which leaves it unreaped so that /proc still describes it; false
+// if it still runs after `timeout`.
+bool wait_for_end_unreaped(pid_t pid, std::chrono::milliseconds timeout);
+
 // Sends `signal`, then SIGKILL if the child outlives `grace`, and reaps it.
 ExitStatus end_process(pid_t pid, int signal, std::chrono::milliseconds grace);
 

@@ -7,7 +7,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/e2e/process_stats.h"
 #include "tests/e2e/viewer_test.h"
 
 namespace tolmarin::e2e {
@@ -17,6 +20,20 @@ namespace {
 constexpr auto kNoDisplayLimit = std::chrono::milliseconds(1000);
 constexpr auto kLostServerLimit = std::chrono::milliseconds(2000);
 constexpr auto kWindowTimeout = std::chrono::seconds(15);
+
+// Near the picture's far corner: about half a second a frame, so a request sent just after a
+// frame change arrives long before the pump that will see it.
+constexpr Point kLongFramePointer{500, 370};
+static_assert(pace_at(kLongFramePointer).frame_period > std::chrono::milliseconds(400));
+
+// The frames are decoded by then, so the CPU the viewer uses is that of the running animation.
+constexpr auto kStartUpSettle = std::chrono::seconds(1);
+constexpr auto kRunningSpan = std::chrono::seconds(1);
+// Losing the server may cost more than running, but not a busy loop: the CPU after the kill may
+// be this many times the running rate, plus what exiting takes once (under LeakSanitizer, which
+// scans the heap then, about 0.2 s).
+constexpr double kCpuRateGenerosity = 4;
+constexpr auto kExitCpuAllowance = std::chrono::milliseconds(500);
 
 struct QuitWay {
   const char* name;
@@ -29,13 +46,31 @@ void PrintTo(const QuitWay& row, std::ostream* out) {
 
 class QuitTest : public ViewerTest, public ::testing::WithParamInterface<QuitWay> {};
 
-TEST_P(QuitTest, EndsWithStatusZero) {
-  ASSERT_TRUE(wait_until_running().has_value());
+// Quitting happens inside the event pump, so the frame on screen when the request came is the
+// last one the window ever shows.
+TEST_P(QuitTest, EndsWithStatusZeroBeforeAnotherFrame) {
+  // Once running, as the loop's start values override what input set during loading.
+  std::optional<int> shown = wait_until_running();
+  ASSERT_TRUE(shown.has_value());
+  client().move_pointer_in(window(), kLongFramePointer.x, kLongFramePointer.y);
+  // The second change since the motion starts a long frame.
+  for (int change = 0; change < 2; ++change) {
+    shown = watch().wait_for_slot_other_than(*shown, kReactionTimeout);
+    ASSERT_TRUE(shown.has_value());
+  }
+
   GetParam().act(client(), window());
+  const std::vector<Sample> until_gone =
+      watch().record([](const std::vector<Sample>&) { return false; }, kReactionTimeout);
   const std::optional<ExitStatus> status = session().viewer().wait_for_exit(kReactionTimeout);
   ASSERT_TRUE(status.has_value()) << "still running";
   EXPECT_TRUE(status->succeeded())
       << status->describe() << "; stderr: " << session().viewer().stderr_text();
+  for (const Sample& sample : until_gone) {
+    if (sample.slot) {
+      EXPECT_EQ(*sample.slot, *shown) << "a frame was shown after the request";
+    }
+  }
 }
 
 void type_escape(XClient& client, WindowId window) {
@@ -43,8 +78,8 @@ void type_escape(XClient& client, WindowId window) {
   ASSERT_TRUE(client.type_key("Escape"));
 }
 
-void double_click(XClient& client, WindowId window) {
-  client.move_pointer_in(window, 256, 100);
+// Where the pointer rests, over the picture.
+void double_click(XClient& client, WindowId) {
   client.click();
   client.click();
 }
@@ -70,7 +105,8 @@ TEST(ViewerWithoutServerTest, FailsWithMessageWhenThereIsNoDisplay) {
   EXPECT_FALSE(viewer.stderr_text().empty());
 }
 
-TEST(ViewerWithoutServerTest, FailsWithMessageWhenTheServerDies) {
+TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
+  using Clock = std::chrono::steady_clock;
   XServer server;
   std::optional<XClient> client(std::in_place, server.display_name());
   client->move_pointer_on_screen(client->screen_width() - 1, client->screen_height() - 1);
@@ -79,12 +115,32 @@ TEST(ViewerWithoutServerTest, FailsWithMessageWhenTheServerDies) {
   // Xlib would end this test process too when the server goes.
   client.reset();
 
+  std::this_thread::sleep_for(kStartUpSettle);
+  const std::chrono::nanoseconds cpu_at_start = cpu_time(viewer.pid());
+  const Clock::time_point start = Clock::now();
+  std::this_thread::sleep_for(kRunningSpan);
+  const std::chrono::nanoseconds cpu_at_kill = cpu_time(viewer.pid());
+  const Clock::time_point killed = Clock::now();
+
   server.kill_now();
-  const std::optional<ExitStatus> status = viewer.wait_for_exit(kLostServerLimit);
-  ASSERT_TRUE(status.has_value()) << "still running " << kLostServerLimit.count()
-                                  << " ms after the server died";
+  ASSERT_TRUE(wait_for_end_unreaped(viewer.pid(), kLostServerLimit))
+      << "still running " << kLostServerLimit.count() << " ms after the server died";
+  const std::chrono::nanoseconds cpu_at_end = cpu_time(viewer.pid());
+  const Clock::time_point ended = Clock::now();
+  const std::optional<ExitStatus> status = viewer.wait_for_exit(std::chrono::milliseconds(0));
+  ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->failed_cleanly()) << status->describe();
   EXPECT_FALSE(viewer.stderr_text().empty());
+
+  const double running_rate = std::chrono::duration<double>(cpu_at_kill - cpu_at_start) /
+                              std::chrono::duration<double>(killed - start);
+  const std::chrono::duration<double> allowed =
+      std::chrono::duration<double>(ended - killed) * running_rate * kCpuRateGenerosity +
+      kExitCpuAllowance;
+  const std::chrono::duration<double> used = cpu_at_end - cpu_at_kill;
+  EXPECT_LE(used.count(), allowed.count())
+      << "CPU seconds after the kill, against " << running_rate << " CPU seconds a second while"
+      << " running; stderr: " << viewer.stderr_text();
 }
 
 }  // namespace

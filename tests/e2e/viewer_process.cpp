@@ -16,15 +16,16 @@ constexpr auto kKillGrace = std::chrono::seconds(2);
 }  // namespace
 
 ViewerProcess::ViewerProcess(const std::filesystem::path& executable,
-                             const std::string& display_name)
+                             const std::string& display_name, std::vector<std::string> launcher)
     : stderr_(memfd_create("viewer-stderr", MFD_CLOEXEC)) {
   if (!stderr_.valid()) throw std::runtime_error("memfd_create failed");
   UniqueFd null_fd(open("/dev/null", O_RDONLY | O_CLOEXEC));
   std::vector<std::string> environment =
       environment_with(current_environment(), "DISPLAY", display_name);
   environment = environment_with(std::move(environment), "WAYLAND_DISPLAY", "");
-  pid_ =
-      spawn_process({executable.string()}, environment, {{0, null_fd.get()}, {2, stderr_.get()}});
+  std::vector<std::string> argv = std::move(launcher);
+  argv.push_back(executable.string());
+  pid_ = spawn_process(argv, environment, {{0, null_fd.get()}, {2, stderr_.get()}});
 }
 
 ViewerProcess::~ViewerProcess() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/unique_fd.h"
@@ -16,8 +17,10 @@ namespace tolmarin::e2e {
 class ViewerProcess {
  public:
   // Starts `executable` with DISPLAY set to `display_name` and no Wayland display, so that the
-  // window surely goes to that X server. Throws std::runtime_error.
-  ViewerProcess(const std::filesystem::path& executable, const std::string& display_name);
+  // window surely goes to that X server; through `launcher` (a program and its arguments, such
+  // as a memory checker) when one is given. Throws std::runtime_error.
+  ViewerProcess(const std::filesystem::path& executable, const std::string& display_name,
+                std::vector<std::string> launcher = {});
   // Kills the viewer if it still runs.
   ~ViewerProcess();
   ViewerProcess(const ViewerProcess&) = delete;

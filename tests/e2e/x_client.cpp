@@ -298,6 +298,16 @@ void XClient::click(unsigned button) {
   sync();
 }
 
+void XClient::press_button(unsigned button) {
+  XTestFakeButtonEvent(connection_->get(), button, True, CurrentTime);
+  sync();
+}
+
+void XClient::release_button(unsigned button) {
+  XTestFakeButtonEvent(connection_->get(), button, False, CurrentTime);
+  sync();
+}
+
 bool XClient::type_key(std::string_view keysym_name) {
   Display* display = connection_->get();
   const KeySym symbol = XStringToKeysym(std::string(keysym_name).c_str());

@@ -73,6 +73,9 @@ class XClient {
   // Moves to (x, y) in the window's client coordinates.
   void move_pointer_in(WindowId window, int x, int y);
   void click(unsigned button = 1);
+  // Half a click each, for drags with the button held.
+  void press_button(unsigned button = 1);
+  void release_button(unsigned button = 1);
   // Presses and releases the key of a keysym named as in XStringToKeysym ("plus", "KP_Add",
   // "Escape"), holding Shift when the keymap puts it on the shifted level. False if the keymap
   // has no such key.
