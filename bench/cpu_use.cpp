@@ -3,7 +3,7 @@
 
 namespace tolmarin::bench {
 
-CpuShare cpu_share(const CpuTime& before, const CpuTime& after,
+CpuShare cpu_share(const e2e::CpuTime& before, const e2e::CpuTime& after,
                    std::chrono::steady_clock::duration elapsed) {
   const double wall = std::chrono::duration<double>(elapsed).count();
   const auto percent = [wall](std::chrono::nanoseconds used) {

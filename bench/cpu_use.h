@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "bench/process_stats.h"
+#include "tests/e2e/process_stats.h"
 
 namespace tolmarin::bench {
 
@@ -15,7 +15,7 @@ struct CpuShare {
 };
 
 // The share of one core `pid` used between two readings taken `elapsed` apart.
-CpuShare cpu_share(const CpuTime& before, const CpuTime& after,
+CpuShare cpu_share(const e2e::CpuTime& before, const e2e::CpuTime& after,
                    std::chrono::steady_clock::duration elapsed);
 
 }  // namespace tolmarin::bench

@@ -8,8 +8,8 @@
 #include "bench/caption.h"
 #include "bench/frame_clock.h"
 #include "bench/machine_costs.h"
-#include "bench/process_stats.h"
 #include "bench/screen_probe.h"
+#include "tests/e2e/process_stats.h"
 #include "tests/e2e/viewer_session.h"
 
 namespace tolmarin::bench {
@@ -44,12 +44,12 @@ class Readings {
  public:
   Readings(pid_t viewer, std::optional<pid_t> server)
       : viewer_pid_(viewer), server_pid_(server), start_(Clock::now()) {
-    viewer_ = cpu_time(viewer);
-    if (server) server_ = cpu_time(*server);
+    viewer_ = e2e::cpu_time(viewer);
+    if (server) server_ = e2e::cpu_time(*server);
   }
-  CpuShare viewer_share() const { return cpu_share(viewer_, cpu_time(viewer_pid_), since()); }
+  CpuShare viewer_share() const { return cpu_share(viewer_, e2e::cpu_time(viewer_pid_), since()); }
   CpuShare server_share() const {
-    return server_pid_ ? cpu_share(server_, cpu_time(*server_pid_), since()) : CpuShare{};
+    return server_pid_ ? cpu_share(server_, e2e::cpu_time(*server_pid_), since()) : CpuShare{};
   }
   Clock::duration since() const { return Clock::now() - start_; }
 
@@ -57,8 +57,8 @@ class Readings {
   pid_t viewer_pid_;
   std::optional<pid_t> server_pid_;
   Clock::time_point start_;
-  CpuTime viewer_;
-  CpuTime server_;
+  e2e::CpuTime viewer_;
+  e2e::CpuTime server_;
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   e2e::ViewerSession session(viewer, kCaption);
   e2e::XClient& client = session.client();
   const pid_t pid = session.viewer().pid();
-  const std::optional<pid_t> server = child_named("Xvfb");
+  const std::optional<pid_t> server = e2e::child_named("Xvfb");
   const std::optional<e2e::WindowGeometry> place = client.geometry(session.window());
   if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
   ScreenProbe probe(session.server().display_name());
@@ -107,7 +107,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   f.top_viewer = flat_out.viewer_share();
   f.top_server = flat_out.server_share();
 
-  f.memory = memory_status(pid);
+  f.memory = e2e::memory_status(pid);
   f.shares = resident_shares(pid, viewer, kFrameBytes);
   return f;
 }

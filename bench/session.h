@@ -13,6 +13,7 @@
 #include "bench/pointer_count.h"
 #include "bench/step_latency.h"
 #include "bench/top_speed.h"
+#include "tests/e2e/process_stats.h"
 
 namespace tolmarin::bench {
 
@@ -31,7 +32,7 @@ struct SessionFigures {
   TopSpeed top;
   CpuShare top_viewer;
   CpuShare top_server;
-  MemoryStatus memory;
+  e2e::MemoryStatus memory;
   std::vector<MemoryShare> shares;
 };
 

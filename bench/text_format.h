@@ -1,6 +1,7 @@
 // printf-style formatting into a std::string.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 

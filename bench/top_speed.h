@@ -1,6 +1,8 @@
 // How many frames a second the viewer shows when its count asks for no wait at all.
 #pragma once
 
+#include <vector>
+
 #include "bench/frame_clock.h"
 
 namespace tolmarin::bench {

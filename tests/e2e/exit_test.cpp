@@ -116,16 +116,16 @@ TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
   client.reset();
 
   std::this_thread::sleep_for(kStartUpSettle);
-  const std::chrono::nanoseconds cpu_at_start = cpu_time(viewer.pid());
+  const std::chrono::nanoseconds cpu_at_start = cpu_time(viewer.pid()).ticked;
   const Clock::time_point start = Clock::now();
   std::this_thread::sleep_for(kRunningSpan);
-  const std::chrono::nanoseconds cpu_at_kill = cpu_time(viewer.pid());
+  const std::chrono::nanoseconds cpu_at_kill = cpu_time(viewer.pid()).ticked;
   const Clock::time_point killed = Clock::now();
 
   server.kill_now();
   ASSERT_TRUE(wait_for_end_unreaped(viewer.pid(), kLostServerLimit))
       << "still running " << kLostServerLimit.count() << " ms after the server died";
-  const std::chrono::nanoseconds cpu_at_end = cpu_time(viewer.pid());
+  const std::chrono::nanoseconds cpu_at_end = cpu_time(viewer.pid()).ticked;
   const Clock::time_point ended = Clock::now();
   const std::optional<ExitStatus> status = viewer.wait_for_exit(std::chrono::milliseconds(0));
   ASSERT_TRUE(status.has_value());

@@ -1,6 +1,7 @@
 // Tells which of the 24 frames a grab of the viewer's window shows, and how closely.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 

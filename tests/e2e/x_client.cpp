@@ -12,13 +12,15 @@
 #include <thread>
 #include <type_traits>
 
+#include "tests/e2e/x_handles.h"
+#include "tests/e2e/x_image.h"
+
 namespace tolmarin::e2e {
 namespace {
 
 static_assert(std::is_same_v<WindowId, Window>);
 
 constexpr auto kWindowPollInterval = std::chrono::milliseconds(10);
-constexpr std::uint32_t kByteMask = 0xff;
 
 // The viewer's window can vanish between two requests; a failed request must not end the test
 // process, which is what Xlib's default handler does. Callers check results instead.
@@ -26,57 +28,12 @@ int ignore_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
-struct XFreeDeleter {
-  void operator()(void* data) const {
-    if (data != nullptr) XFree(data);
-  }
-};
-
-struct ImageDeleter {
-  void operator()(XImage* image) const { XDestroyImage(image); }
-};
-
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-// Bit position of the lowest set bit of a colour mask.
-int mask_shift(unsigned long mask) {
-  int shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
-}
-
 RgbImage to_rgb(const XImage& image) {
   RgbImage out{.width = image.width, .height = image.height, .rgb = {}};
-  out.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
-                 RgbImage::kBytesPerPixel);
-  const bool plain_bgrx = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
-                          image.red_mask == 0xff0000 && image.green_mask == 0xff00 &&
-                          image.blue_mask == 0xff;
-  const int red_shift = mask_shift(image.red_mask);
-  const int green_shift = mask_shift(image.green_mask);
-  const int blue_shift = mask_shift(image.blue_mask);
-  std::uint8_t* dst = out.rgb.data();
+  const std::size_t row_bytes = static_cast<std::size_t>(image.width) * RgbImage::kBytesPerPixel;
+  out.rgb.resize(row_bytes * static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
-    const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
-                      static_cast<std::size_t>(y) * static_cast<std::size_t>(image.bytes_per_line);
-    for (int x = 0; x < image.width; ++x) {
-      if (plain_bgrx) {
-        dst[0] = src[4 * x + 2];
-        dst[1] = src[4 * x + 1];
-        dst[2] = src[4 * x];
-      } else {
-        const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
-        dst[0] = static_cast<std::uint8_t>((pixel & image.red_mask) >> red_shift & kByteMask);
-        dst[1] = static_cast<std::uint8_t>((pixel & image.green_mask) >> green_shift & kByteMask);
-        dst[2] = static_cast<std::uint8_t>((pixel & image.blue_mask) >> blue_shift & kByteMask);
-      }
-      dst += RgbImage::kBytesPerPixel;
-    }
+    copy_rgb_row(image, y, out.rgb.data() + static_cast<std::size_t>(y) * row_bytes);
   }
   return out;
 }
@@ -84,7 +41,7 @@ RgbImage to_rgb(const XImage& image) {
 }  // namespace
 
 struct XClient::Connection {
-  std::unique_ptr<Display, DisplayCloser> display;
+  DisplayHandle display;
   Atom net_wm_pid = 0;
   Atom wm_protocols = 0;
   Atom wm_delete_window = 0;
@@ -139,8 +96,7 @@ struct XClient::Connection {
 
 XClient::XClient(const std::string& display_name) : connection_(std::make_unique<Connection>()) {
   XSetErrorHandler(ignore_x_error);
-  connection_->display.reset(XOpenDisplay(display_name.c_str()));
-  if (!connection_->display) throw std::runtime_error("cannot open display " + display_name);
+  connection_->display = open_display(display_name);
   int event_base = 0, error_base = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(connection_->get(), &event_base, &error_base, &major, &minor)) {
     throw std::runtime_error("display " + display_name + " has no XTest");
@@ -249,9 +205,9 @@ std::vector<std::string> XClient::wm_protocols(WindowId window) {
 std::optional<RgbImage> XClient::grab(WindowId window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(connection_->get(), window, &attributes) == 0) return std::nullopt;
-  std::unique_ptr<XImage, ImageDeleter> image(
-      XGetImage(connection_->get(), window, 0, 0, static_cast<unsigned>(attributes.width),
-                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
+  ImageHandle image(XGetImage(connection_->get(), window, 0, 0,
+                              static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
   if (!image) return std::nullopt;
   return to_rgb(*image);
 }

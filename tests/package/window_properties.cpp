@@ -10,29 +10,19 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tests/e2e/x_handles.h"
+
 namespace tolmarin::package_test {
 namespace {
 
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
-
-struct XFreer {
-  void operator()(unsigned char* data) const { XFree(data); }
-};
-using XData = std::unique_ptr<unsigned char, XFreer>;
+using e2e::DisplayHandle;
+using e2e::open_display;
+using XData = std::unique_ptr<unsigned char, e2e::XFreeDeleter>;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 using CairoSurface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-DisplayHandle open_display(const std::string& name) {
-  DisplayHandle display(XOpenDisplay(name.c_str()));
-  if (!display) throw std::runtime_error("cannot open display " + name);
-  return display;
-}
 
 }  // namespace
 
