@@ -210,7 +210,11 @@ void SdlPlatform::draw_border() {
   const int width = std::min(surface_->w, kClientWidthPixels);
   const int height = std::min(surface_->h, kClientHeightPixels);
   for (int y = 0; y < height; ++y) {
+    // Only the strips along the edges can be border; the interior is left to the frame.
+    const bool edge_row = y < kBorderPixels || y >= kSurfaceHeightPixels - kBorderPixels;
     for (int x = 0; x < width; ++x) {
+      if (!edge_row && x == kBorderPixels) x = kSurfaceWidthPixels - kBorderPixels;
+      if (x >= width) break;
       const auto grey = border_grey(x, y);
       if (!grey) continue;
       SDL_Rect pixel{x, y, 1, 1};
