@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
+# (dpkg-dev and file: the Debian package works out its dependencies with them.)
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config dpkg-dev
+  build-essential cmake pkg-config dpkg-dev file
   libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev valgrind
