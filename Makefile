@@ -15,27 +15,27 @@ all: build
 deps:
 	@bash scripts/deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Everything on for development: the tests, the renderer, the benchmark, warnings as errors.
+DEV_OPTIONS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTOLMARIN_BUILD_RENDERER=ON \
+	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON
 
-configure: $(BUILD)/CMakeCache.txt
+configure: deps
+	cmake -S . -B $(BUILD) $(DEV_OPTIONS) > /dev/null
 
-build: deps configure
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/tolmarin
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLMARIN_SANITIZE=ON
-
-test: build $(ASAN_BUILD)/CMakeCache.txt
+test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # Speed and memory figures beside their targets, on an Xvfb of its own; about a minute.
-bench: deps configure
+bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tolmarin tolmarin_bench
 	./$(BUILD)/tolmarin_bench
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "tests/e2e/process_stats.h"
+#include "tests/support/process_stats.h"
 
 namespace tolmarin::bench {
 

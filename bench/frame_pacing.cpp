@@ -3,18 +3,19 @@
 
 #include <algorithm>
 
+#include "engine/illustration.h"
+
 namespace tolmarin::bench {
 namespace {
 
-constexpr int kSlots = 24;
-constexpr int kLastSlot = kSlots - 1;
+constexpr int kLastSlot = kFrameCount - 1;
 
 double milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
 bool one_forward(const FrameChange& c) {
-  return c.from && c.to && (*c.from + 1) % kSlots == *c.to;
+  return c.from && c.to && wrap_position(*c.from + 1) == *c.to;
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ Pacing analyse_pacing(const Recording& recording) {
     }
     ++regular_in_cycle;
     if (*c.to == 0) {
-      if (cycle_start != nullptr && regular_in_cycle == kSlots) {
+      if (cycle_start != nullptr && regular_in_cycle == kFrameCount) {
         cycles.push_back(milliseconds(c.at - cycle_start->at));
       }
       cycle_start = &c;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/illustration.h"
+
 namespace tolmarin::bench {
 namespace {
 
@@ -26,8 +28,8 @@ FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
   separation_ = -1;
   for (int y = 0; y < e2e::kVisibleFrameHeightPixels; ++y) {
     double nearest = std::numeric_limits<double>::max();
-    for (int a = 0; a < e2e::kFrameSlots; ++a) {
-      for (int b = a + 1; b < e2e::kFrameSlots; ++b) {
+    for (int a = 0; a < kFrameCount; ++a) {
+      for (int b = a + 1; b < kFrameCount; ++b) {
         nearest =
             std::min(nearest, mean_difference(frames.frame(a).row(y), frames.frame(b).row(y)));
       }
@@ -39,7 +41,7 @@ FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
   }
   if (separation_ <= 0) throw std::runtime_error("no row tells the 24 frames apart");
   tolerance_ = separation_ * kToleranceShare;
-  for (int slot = 0; slot < e2e::kFrameSlots; ++slot) {
+  for (int slot = 0; slot < kFrameCount; ++slot) {
     const std::uint8_t* begin = frames.frame(slot).row(row_);
     rows_.emplace_back(begin, begin + kRowBytes);
   }
@@ -47,8 +49,8 @@ FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
 
 std::optional<int> FrameStrip::identify(const std::vector<std::uint8_t>& rgb, int guess) const {
   if (rgb.size() != kRowBytes) return std::nullopt;
-  for (int i = 0; i < e2e::kFrameSlots; ++i) {
-    const int slot = (guess + i) % e2e::kFrameSlots;
+  for (int i = 0; i < kFrameCount; ++i) {
+    const int slot = wrap_position(guess + i);
     if (mean_difference(rgb.data(), rows_[slot].data()) <= tolerance_) return slot;
   }
   return std::nullopt;

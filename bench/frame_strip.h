@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/e2e/frame_matcher.h"
+#include "tests/support/frame_matcher.h"
 
 namespace tolmarin::bench {
 

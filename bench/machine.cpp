@@ -11,8 +11,8 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/e2e/child_process.h"
-#include "tests/e2e/unique_fd.h"
+#include "tests/support/child_process.h"
+#include "tests/support/unique_fd.h"
 
 namespace tolmarin::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include "bench/rows.h"
 #include "bench/session.h"
 #include "bench/start_time.h"
-#include "tests/e2e/frame_matcher.h"
+#include "tests/support/frame_matcher.h"
 
 namespace {
 

@@ -1,41 +1,31 @@
-// The delay count a resting pointer sets and the frame period that count asks for, worked out
-// here from the viewer's documented arithmetic rather than taken from its code.
+// The delay count a resting pointer sets and the frame period that count asks for.
 #pragma once
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 
-namespace tolmarin::bench {
+#include "controls/controls.h"
+#include "engine/animation.h"
+#include "engine/pacing.h"
+#include "engine/playback.h"
+#include "surface/surface_geometry.h"
 
-constexpr double kStartCount = 1000000;
-constexpr std::int64_t kNanosecondsPerCountStep = 80;
-constexpr long double kSpeedFactor = 70;
-constexpr int kBorderPixels = 2;
-// The surface's interior measures 512 x 384 units across 508 x 764 pixels.
-constexpr double kUnitsAcross = 512;
-constexpr double kPixelsAcross = 508;
-constexpr double kUnitsDown = 384;
-constexpr double kPixelsDown = 764;
+namespace tolmarin::bench {
 
 struct WindowPixel {
   int x;
   int y;
 };
 
-// (x * 70) * y in single precision with the product rounded once, for a pointer on `p`.
+// The count a pointer resting on window pixel `p` sets.
 inline float pointer_count(WindowPixel p) {
-  const auto x = static_cast<float>((p.x - kBorderPixels) * kUnitsAcross / kPixelsAcross);
-  const auto y = static_cast<float>((p.y - kBorderPixels) * kUnitsDown / kPixelsDown);
-  const long double product = (static_cast<long double>(x) * kSpeedFactor) * y;
-  return static_cast<float>(product);
+  const UserPoint units = to_user_units(p.x, p.y);
+  return speed_count(units.x, units.y);
 }
 
-// The wait a count asks for: floor(k) + 1 steps, none for a negative count.
+// The wait a count asks for.
 inline std::chrono::nanoseconds count_wait(double count) {
-  if (count < 0) return std::chrono::nanoseconds(0);
-  const auto steps = static_cast<std::int64_t>(std::floor(count)) + 1;
-  return std::chrono::nanoseconds(steps * kNanosecondsPerCountStep);
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(delay_steps(count)) * kStepNanoseconds);
 }
 
 }  // namespace tolmarin::bench

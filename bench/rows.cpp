@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bench/text_format.h"
+#include "engine/illustration.h"
 
 namespace tolmarin::bench {
 namespace {
@@ -14,7 +15,6 @@ constexpr double kPeakMemoryTargetBytes = 32e6;
 constexpr double kPeriodTolerance = 0.005;
 constexpr double kPeriodDeviationTargetMs = 0.5;
 constexpr double kStepSlackMs = 5;
-constexpr int kSlots = 24;
 constexpr double kBytesPerMegabyte = 1e6;
 
 double ms(std::chrono::nanoseconds d) {
@@ -69,7 +69,7 @@ void add_pacing_rows(const PacingAt& at, double frame_cost_ms, std::vector<Row>&
        format("%.3f ms (min %.3f, max %.3f)", p.period_ms.stddev, p.period_ms.min, p.period_ms.max),
        format("< %.1f ms", kPeriodDeviationTargetMs),
        verdict(p.period_ms.count > 1 && p.period_ms.stddev < kPeriodDeviationTargetMs)});
-  const double cycle_target = kSlots * target;
+  const double cycle_target = kFrameCount * target;
   const double cycle_off = (p.cycle_ms.mean - cycle_target) / cycle_target;
   rows.push_back({"  whole cycle (24 frames)",
                   format("%.2f ms, sd %.3f, %zu cycles (%+.2f %%)", p.cycle_ms.mean,
@@ -88,7 +88,7 @@ void add_pacing_rows(const PacingAt& at, double frame_cost_ms, std::vector<Row>&
 
 void add_step_rows(const SessionFigures& f, double frame_cost_ms, std::vector<Row>& rows) {
   const Summary& l = f.steps.latency_ms;
-  const double target = ms(count_wait(kStartCount)) + frame_cost_ms + kStepSlackMs;
+  const double target = ms(count_wait(kStartDelayCount)) + frame_cost_ms + kStepSlackMs;
   rows.push_back({format("step key while stopped to new frame, %zu keys", l.count),
                   format("median %.1f ms, p95 %.1f ms (max %.1f)", l.median, l.p95, l.max),
                   format("< %.1f ms (period + %.0f)", target, kStepSlackMs),
@@ -109,7 +109,8 @@ void add_top_speed_rows(const SessionFigures& f, std::chrono::nanoseconds copy,
   rows.push_back({"  reads a second; time read densely; most frames between two",
                   format("%.0f /s; %.0f %%; %d", t.looks_per_second, 100 * t.dense_share,
                          t.largest_dense_jump),
-                  format("most < %d", kSlots / 2), verdict(t.largest_dense_jump < kSlots / 2)});
+                  format("most < %d", kFrameCount / 2),
+                  verdict(t.largest_dense_jump < kFrameCount / 2)});
   rows.push_back({"  viewer and Xvfb CPU at k = 0",
                   format("%.0f %% and %.0f %% of one core", f.top_viewer.ticked_percent,
                          f.top_server.ticked_percent),

@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
-#include "tests/e2e/rgb_image.h"
-#include "tests/e2e/x_handles.h"
-#include "tests/e2e/x_image.h"
+#include "tests/support/rgb_image.h"
+#include "tests/support/x_handles.h"
+#include "tests/support/x_image.h"
 
 namespace tolmarin::bench {
 

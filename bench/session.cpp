@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "bench/caption.h"
 #include "bench/frame_clock.h"
 #include "bench/machine_costs.h"
 #include "bench/screen_probe.h"
-#include "tests/e2e/process_stats.h"
-#include "tests/e2e/viewer_session.h"
+#include "engine/illustration.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/viewer_session.h"
 
 namespace tolmarin::bench {
 namespace {
@@ -24,7 +24,7 @@ constexpr int kStepKeys = 30;
 constexpr auto kChangeTimeout = std::chrono::seconds(5);
 
 std::chrono::nanoseconds start_count_wait() {
-  return count_wait(kStartCount);
+  return count_wait(kStartDelayCount);
 }
 
 // The count a pointer sets takes over from the frame after the wait that was running ends.
@@ -86,7 +86,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   f.idle_seconds = std::chrono::duration<double>(idle.since()).count();
 
   f.pacings.push_back(
-      {"start count", kStartCount, analyse_pacing(clock.record(kStartCountLength))});
+      {"start count", kStartDelayCount, analyse_pacing(clock.record(kStartCountLength))});
 
   client.focus(session.window());
   f.steps = measure_step_latency(client, clock, start_count_wait(), kStepKeys);

@@ -13,7 +13,7 @@
 #include "bench/pointer_count.h"
 #include "bench/step_latency.h"
 #include "bench/top_speed.h"
-#include "tests/e2e/process_stats.h"
+#include "tests/support/process_stats.h"
 
 namespace tolmarin::bench {
 

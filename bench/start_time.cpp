@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/caption.h"
 #include "bench/frame_clock.h"
 #include "bench/pointer_count.h"
 #include "bench/screen_probe.h"
-#include "tests/e2e/viewer_process.h"
-#include "tests/e2e/x_client.h"
-#include "tests/e2e/x_server.h"
+#include "engine/illustration.h"
+#include "tests/support/viewer_process.h"
+#include "tests/support/x_client.h"
+#include "tests/support/x_server.h"
 
 namespace tolmarin::bench {
 namespace {

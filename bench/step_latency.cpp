@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/illustration.h"
+
 namespace tolmarin::bench {
 namespace {
 
-constexpr int kSlots = 24;
 constexpr auto kStepTimeout = std::chrono::seconds(2);
 constexpr int kSteadyPeriods = 3;
 constexpr auto kSteadyTimeout = std::chrono::seconds(5);
@@ -38,7 +39,7 @@ StepLatency measure_step_latency(e2e::XClient& client, FrameClock& clock,
       continue;
     }
     latencies.push_back(std::chrono::duration<double, std::milli>(change->at - typed).count());
-    if (change->to != (*shown + 1) % kSlots) ++result.wrong_moves;
+    if (change->to != wrap_position(*shown + 1)) ++result.wrong_moves;
     shown = change->to;
   }
   result.latency_ms = summarize(latencies);

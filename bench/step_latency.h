@@ -5,7 +5,7 @@
 
 #include "bench/frame_clock.h"
 #include "bench/statistics.h"
-#include "tests/e2e/x_client.h"
+#include "tests/support/x_client.h"
 
 namespace tolmarin::bench {
 

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
+#include "engine/illustration.h"
+
 namespace tolmarin::bench {
 namespace {
 
-constexpr int kSlots = 24;
 constexpr auto kDenseGap = std::chrono::milliseconds(1);
 
 }  // namespace
@@ -22,7 +23,7 @@ TopSpeed analyse_top_speed(const std::vector<Look>& looks) {
     const Look& before = looks[i - 1];
     const Look& after = looks[i];
     if (!before.slot || !after.slot || after.received - before.requested > kDenseGap) continue;
-    const int forward = ((*after.slot - *before.slot) % kSlots + kSlots) % kSlots;
+    const int forward = wrap_position(*after.slot - *before.slot);
     frames += forward;
     t.largest_dense_jump = std::max(t.largest_dense_jump, forward);
     dense += after.middle() - before.middle();

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
+#include "engine/illustration.h"
 #include "engine/internal_error.h"
 
 namespace tolmarin {
@@ -13,28 +13,24 @@ namespace {
 // 2^64, the first count whose step total no longer fits the step counter.
 constexpr double kStepCounterLimit = 18446744073709551616.0;
 
-std::string slot_error(int slot) {
-  return "frame slot " + std::to_string(slot) + " is outside 0.." + std::to_string(kFrameCount - 1);
-}
-
 }  // namespace
 
-std::uint64_t delay_steps(double k) {
-  if (!std::isfinite(k)) throw InternalError("delay count is not a finite number");
-  if (k < 0) return 0;
+std::uint64_t delay_steps(double count) {
+  if (!std::isfinite(count)) throw InternalError("delay count is not a finite number");
+  if (count < 0) return 0;
   // Only a pointer half a billion units off the surface gives such a count, and 2^64 steps would
   // outlast the machine anyway, so clipping the count here changes nothing anyone can see.
-  if (k >= kStepCounterLimit) return std::numeric_limits<std::uint64_t>::max();
+  if (count >= kStepCounterLimit) return std::numeric_limits<std::uint64_t>::max();
   // Exact: every double below 2^64 is at most 2^64 - 2048, so the + 1 cannot overflow.
-  return static_cast<std::uint64_t>(std::floor(k)) + 1;
+  return static_cast<std::uint64_t>(std::floor(count)) + 1;
 }
 
 void delay(const Playback& p, Platform& platform, InputSink& sink) {
-  platform.wait_steps(delay_steps(p.k));
+  platform.wait_steps(delay_steps(p.delay_count));
   platform.pump_events(sink);
 }
 
-void Form_Activate(Playback& p, Platform& platform, InputSink& sink) {
+void run_animation(Playback& p, Platform& platform, InputSink& sink) {
   platform.load_frame(0);
   platform.show_frame(0);
   for (int slot = 1; slot < kFrameCount; ++slot) {
@@ -44,13 +40,13 @@ void Form_Activate(Playback& p, Platform& platform, InputSink& sink) {
   }
 
   // Whatever input wrote during loading, the animation starts running forwards.
-  p.n = kStartCommand;
-  p.k = kStartCount;
-  p.hl = kStartBank;
+  p.command = kStartCommand;
+  p.delay_count = kStartDelayCount;
+  p.bank = kStartBank;
 
   for (;;) {
     const int slot = tick(p);
-    if (slot < 0 || slot >= kFrameCount) throw InternalError(slot_error(slot));
+    if (slot < 0 || slot >= kFrameCount) throw slot_outside_table(slot);
     platform.show_frame(slot);
     delay(p, platform, sink);
     if (sink.has_quit()) return;

@@ -8,14 +8,14 @@
 
 namespace tolmarin {
 
-// How many count steps `delay` waits for the count k: floor(k) + 1, none when k is negative,
-// UINT64_MAX from 2^64 up. Throws InternalError for a NaN or infinite k.
-std::uint64_t delay_steps(double k);
+// How many count steps the wait after a frame lasts for the delay count `count`: floor(count) + 1,
+// none when it is negative, UINT64_MAX from 2^64 up. Throws InternalError for a NaN or infinity.
+std::uint64_t delay_steps(double count);
 
-// Waits the count of `p`, then runs the event pump once.
+// delay: waits the delay count of `p`, then runs the event pump once.
 void delay(const Playback& p, Platform& platform, InputSink& sink);
 
-// Loads the frames and runs the loop; returns once the sink has quit.
-void Form_Activate(Playback& p, Platform& platform, InputSink& sink);
+// Form_Activate: loads the frames and runs the loop; returns once the sink has quit.
+void run_animation(Playback& p, Platform& platform, InputSink& sink);
 
 }  // namespace tolmarin

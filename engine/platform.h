@@ -6,22 +6,20 @@
 
 namespace tolmarin {
 
-constexpr int kFrameCount = 24;
-
 // Input as the picture surface delivers it, already in the surface's user units.
 struct KeyPress {
   char16_t code;
 };
 struct Click {};
-struct DblClick {};
-struct MouseMove {
+struct DoubleClick {};
+struct PointerMotion {
   float x;
   float y;
 };
 // The window system asked the window to close.
 struct CloseRequest {};
 
-using InputEvent = std::variant<KeyPress, Click, DblClick, MouseMove, CloseRequest>;
+using InputEvent = std::variant<KeyPress, Click, DoubleClick, PointerMotion, CloseRequest>;
 
 // Receives input while the event pump runs; the input handlers live behind it.
 class InputSink {
@@ -34,7 +32,7 @@ class InputSink {
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Decodes the picture of holder slot + 1 into frame-table slot `slot`.
+  // Decodes the picture of frame slot + 1 into frame-table slot `slot`.
   virtual void load_frame(int slot) = 0;
   // Puts frame-table slot `slot` on the picture surface.
   virtual void show_frame(int slot) = 0;

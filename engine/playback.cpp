@@ -4,52 +4,47 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/illustration.h"
 #include "engine/internal_error.h"
-#include "engine/platform.h"
 
 namespace tolmarin {
 namespace {
 
 constexpr int kSlotsPerBank = 12;
 
-// Cyclic frame index; right for negative steps, unlike the bare % operator.
-int wrap(int position) {
-  const int r = position % kFrameCount;
-  return r < 0 ? r + kFrameCount : r;
-}
-
 }  // namespace
 
 int tick(Playback& p) {
-  if (p.n == command::kRunBackwards) {
-    p.l = wrap(p.l - 1);
-    p.mm = 0;
-    p.m = 1;
-    p.n = command::kRun;
+  if (p.command == command::kRunBackwards) {
+    p.position = wrap_position(p.position - 1);
+    p.forward_run = false;
+    p.backward_run = true;
+    p.command = command::kRun;
   }
-  if (p.n == command::kRunForwards) {
-    p.l = wrap(p.l + 1);
-    p.m = 0;
-    p.mm = 1;
-    p.n = command::kRun;
+  if (p.command == command::kRunForwards) {
+    p.position = wrap_position(p.position + 1);
+    p.backward_run = false;
+    p.forward_run = true;
+    p.command = command::kRun;
   }
   // A stop from a run holds the frame: the flag undoes the step the run took on this tick.
-  if (p.n == command::kStopOrStepBack) {
-    p.l = wrap(p.l - 1 + p.m + p.mm);
-    p.mm = 0;
-    p.m = 0;
-    p.n = command::kHold;
+  if (p.command == command::kStopOrStepBack) {
+    p.position = wrap_position(p.position - 1 + p.backward_run + p.forward_run);
+    p.forward_run = false;
+    p.backward_run = false;
+    p.command = command::kHold;
   }
-  if (p.n == command::kStopOrStepForward) {
-    p.l = wrap(p.l + 1 - p.m - p.mm);
-    p.mm = 0;
-    p.m = 0;
-    p.n = command::kHold;
+  if (p.command == command::kStopOrStepForward) {
+    p.position = wrap_position(p.position + 1 - p.backward_run - p.forward_run);
+    p.forward_run = false;
+    p.backward_run = false;
+    p.command = command::kHold;
   }
-  if (p.n != command::kHold && p.m == 0) p.l = wrap(p.l + p.n);
-  if (p.m == 1) p.l = wrap(p.l - 1);
+  if (p.command != command::kHold && !p.backward_run)
+    p.position = wrap_position(p.position + p.command);
+  if (p.backward_run) p.position = wrap_position(p.position - 1);
 
-  const std::int64_t slot = std::int64_t{kSlotsPerBank} * p.hl + p.l;
+  const std::int64_t slot = std::int64_t{kSlotsPerBank} * p.bank + p.position;
   if (slot < std::numeric_limits<int>::min() || slot > std::numeric_limits<int>::max()) {
     throw InternalError("frame slot does not fit a 32-bit integer");
   }

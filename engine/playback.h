@@ -3,7 +3,7 @@
 
 namespace tolmarin {
 
-// Values of `n`.
+// Values of Playback::command.
 namespace command {
 constexpr int kRun = 1;
 constexpr int kHold = 0;
@@ -14,21 +14,21 @@ constexpr int kStopOrStepForward = 2;
 }  // namespace command
 
 constexpr int kStartCommand = command::kRun;
-constexpr int kStartCount = 1000000;
+constexpr int kStartDelayCount = 1000000;
 constexpr int kStartBank = 0;
 
 struct Playback {
-  int n = 0;   // pending command or run state
-  int l = 0;   // frame position, 0..23
-  int m = 0;   // reverse-run flag
-  int mm = 0;  // forward-run flag
-  int hl = 0;  // frame bank
-  // Delay count per frame. Holds a 32-bit integer or a single-precision float; a double
-  // represents both exactly.
-  double k = 0;
+  int command = 0;            // n: pending command or run state
+  int position = 0;           // l: frame position, 0..23
+  bool backward_run = false;  // m
+  bool forward_run = false;   // mm
+  int bank = 0;               // hl: frame bank, twelve slots each
+  // k: count steps to wait after each frame. Holds a 32-bit integer or a single-precision float;
+  // a double represents both exactly.
+  double delay_count = 0;
 };
 
-// Applies the six step rules in order and returns the slot to show, 12 * hl + l.
+// Applies the six step rules in order and returns the slot to show, 12 * bank + position.
 int tick(Playback& p);
 
 }  // namespace tolmarin

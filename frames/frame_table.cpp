@@ -4,16 +4,13 @@
 #include <string>
 
 #include "engine/internal_error.h"
-#include "frames/holders.h"
+#include "frames/embedded_frames.h"
 
 namespace tolmarin {
 namespace {
 
 void check_slot(int slot) {
-  if (slot < 0 || slot >= kFrameCount) {
-    throw InternalError("frame slot " + std::to_string(slot) + " is outside 0.." +
-                        std::to_string(kFrameCount - 1));
-  }
+  if (slot < 0 || slot >= kFrameCount) throw slot_outside_table(slot);
 }
 
 }  // namespace
@@ -28,19 +25,19 @@ Picture decode_frame(int number, std::span<const std::uint8_t> jpeg, PixelLayout
 
 void FrameTable::load(int slot) {
   check_slot(slot);
-  if (pic_[slot]) throw InternalError("frame slot " + std::to_string(slot) + " loaded twice");
+  if (frames_[slot]) throw InternalError("frame slot " + std::to_string(slot) + " loaded twice");
   const int number = slot + 1;
-  pic_[slot] = decode_frame(number, holder_jpeg(number), layout_);
+  frames_[slot] = decode_frame(number, frame_jpeg(number), layout_);
 }
 
 bool FrameTable::loaded(int slot) const {
   check_slot(slot);
-  return pic_[slot].has_value();
+  return frames_[slot].has_value();
 }
 
 const Picture& FrameTable::at(int slot) const {
   if (!loaded(slot)) throw InternalError("frame slot " + std::to_string(slot) + " is not loaded");
-  return *pic_[slot];
+  return *frames_[slot];
 }
 
 }  // namespace tolmarin

@@ -1,4 +1,4 @@
-// The frame table `pic`: the 24 decoded frames, slot i holding the picture of holder i + 1.
+// The frame table (pic): the 24 decoded frames, slot i holding frame i + 1.
 #pragma once
 
 #include <array>
@@ -6,16 +6,12 @@
 #include <optional>
 #include <span>
 
-#include "engine/platform.h"
+#include "engine/illustration.h"
 #include "frames/jpeg_decoder.h"
 
 namespace tolmarin {
 
-constexpr int kFrameWidthPixels = 512;
-constexpr int kFrameHeightPixels = 384;
-
-// Decodes the picture of holder Image<number>; throws InternalError("frame N cannot be decoded:
-// …").
+// Decodes frame `number` (Image<number>); throws InternalError("frame N cannot be decoded: …").
 Picture decode_frame(int number, std::span<const std::uint8_t> jpeg, PixelLayout layout);
 
 class FrameTable {
@@ -24,7 +20,7 @@ class FrameTable {
 
   PixelLayout layout() const { return layout_; }
 
-  // Fills `slot` from holder slot + 1. Each slot is filled once and never written again.
+  // Fills `slot` from frame slot + 1. Each slot is filled once and never written again.
   void load(int slot);
   bool loaded(int slot) const;
   // Throws InternalError for a slot outside 0..23 or one not loaded yet.
@@ -32,7 +28,7 @@ class FrameTable {
 
  private:
   PixelLayout layout_;
-  std::array<std::optional<Picture>, kFrameCount> pic_;
+  std::array<std::optional<Picture>, kFrameCount> frames_;  // pic
 };
 
 }  // namespace tolmarin

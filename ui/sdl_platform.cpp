@@ -8,18 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "controls/controls.h"
+#include "controls/text_codes.h"
+#include "engine/illustration.h"
 #include "engine/pacing.h"
-#include "ui/controls.h"
+#include "surface/surface_geometry.h"
 #include "ui/sdl_pixel_layout.h"
-#include "ui/surface_geometry.h"
-#include "ui/text_codes.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
 
 namespace tolmarin {
 namespace {
-
-constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 
 // Video drivers that SDL falls back to when no display answers; neither shows a window.
 constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
@@ -116,14 +115,14 @@ void convert_frame(const Picture& frame, SDL_Surface& surface) {
 SdlPlatform::SdlPlatform()
     : window_(open_window()),
       surface_(window_surface(window_.get())),
-      pic_(decode_layout(*surface_)) {
+      frames_(decode_layout(*surface_)) {
   SDL_StartTextInput();
   request_precise_wakeups();
   redraw();
 }
 
 void SdlPlatform::load_frame(int slot) {
-  pic_.load(slot);
+  frames_.load(slot);
 }
 
 void SdlPlatform::show_frame(int slot) {
@@ -163,7 +162,7 @@ void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0) {
         release_ends_double_click_ = true;
-        sink.handle(DblClick{});
+        sink.handle(DoubleClick{});
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -177,7 +176,7 @@ void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
     case SDL_MOUSEMOTION: {
       // While a button is held SDL captures the pointer, so this also runs outside the window.
       const UserPoint p = to_user_units(event.motion.x, event.motion.y);
-      sink.handle(MouseMove{p.x, p.y});
+      sink.handle(PointerMotion{p.x, p.y});
       break;
     }
     default:
@@ -230,7 +229,7 @@ void SdlPlatform::draw_frame() {
                  SDL_MapRGB(surface_->format, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
     return;
   }
-  const Picture& frame = pic_.at(*shown_slot_);
+  const Picture& frame = frames_.at(*shown_slot_);
   if (layout_for(*surface_->format) == frame.layout) {
     copy_frame_rows(frame, *surface_);
   } else {

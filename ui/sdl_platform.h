@@ -1,4 +1,4 @@
-// The window Form1 with its picture surface Picture1, on SDL: shows frames and translates input.
+// The window and its picture surface on SDL: shows frames and translates input into events.
 #pragma once
 
 #include <SDL.h>
@@ -34,7 +34,7 @@ class SdlPlatform final : public Platform {
   SdlVideo video_;
   SdlWindow window_;
   SDL_Surface* surface_;  // owned by the window
-  FrameTable pic_;
+  FrameTable frames_;     // pic
   std::optional<int> shown_slot_;
   // The release that ends a double-click makes no further click.
   bool release_ends_double_click_ = false;

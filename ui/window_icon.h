@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-namespace tolmarin {
+#include "engine/illustration.h"
 
-inline constexpr int kWindowIconSizePixels = 64;
+namespace tolmarin {
 
 // Rows top to bottom, kWindowIconSizePixels pixels each, one 0xAARRGGBB word per pixel with
 // colour not premultiplied by alpha.

@@ -3,7 +3,7 @@
 
 #include <SDL_syswm.h>
 
-#include "ui/surface_geometry.h"
+#include "surface/surface_geometry.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(TOLMARIN_HAVE_XLIB)
 #include <X11/Xutil.h>

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/process_stats.h"
 #include "tests/e2e/viewer_test.h"
+#include "tests/support/process_stats.h"
 
 namespace tolmarin::e2e {
 namespace {
@@ -24,7 +24,6 @@ constexpr auto kWindowTimeout = std::chrono::seconds(15);
 // Near the picture's far corner: about half a second a frame, so a request sent just after a
 // frame change arrives long before the pump that will see it.
 constexpr Point kLongFramePointer{500, 370};
-static_assert(pace_at(kLongFramePointer).frame_period > std::chrono::milliseconds(400));
 
 // The frames are decoded by then, so the CPU the viewer uses is that of the running animation.
 constexpr auto kStartUpSettle = std::chrono::seconds(1);
@@ -52,6 +51,7 @@ TEST_P(QuitTest, EndsWithStatusZeroBeforeAnotherFrame) {
   // Once running, as the loop's start values override what input set during loading.
   std::optional<int> shown = wait_until_running();
   ASSERT_TRUE(shown.has_value());
+  ASSERT_GT(pace_at(kLongFramePointer).frame_period, std::chrono::milliseconds(400));
   client().move_pointer_in(window(), kLongFramePointer.x, kLongFramePointer.y);
   // The second change since the motion starts a long frame.
   for (int change = 0; change < 2; ++change) {

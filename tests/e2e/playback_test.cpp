@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/illustration.h"
 #include "tests/e2e/viewer_test.h"
 
 namespace tolmarin::e2e {
@@ -15,7 +16,7 @@ namespace {
 // Enough single steps to trust a direction; at the slow pace they take about a second.
 constexpr int kMinDenseSteps = 5;
 // Recorded before a key, so the trace holds the last frames of the old state too.
-constexpr auto kLeadIn = kSlowPace.frame_period * 2;
+const auto kLeadIn = kSlowPace.frame_period * 2;
 
 using PlaybackTest = ViewerTest;
 
@@ -27,8 +28,8 @@ TEST_F(PlaybackTest, StartsOnFirstSlotAndRunsForwardsRoundTheCycle) {
         for (const Sample& s : samples) {
           if (s.slot) seen.insert(*s.slot);
         }
-        return static_cast<int>(seen.size()) == kFrameSlots &&
-               count_dense(slot_steps(samples, kStartUpPace.dense_gap())) >= kFrameSlots;
+        return static_cast<int>(seen.size()) == kFrameCount &&
+               count_dense(slot_steps(samples, kStartUpPace.dense_gap())) >= kFrameCount;
       },
       std::chrono::seconds(20));
   ASSERT_FALSE(trace.empty());
@@ -44,10 +45,10 @@ TEST_F(PlaybackTest, StartsOnFirstSlotAndRunsForwardsRoundTheCycle) {
                                  << trace.back().match.distance;
   // Slot 0 shows while loading and the run starts from it; the watch may start a few frames late.
   EXPECT_LE(*first, 3);
-  EXPECT_EQ(static_cast<int>(seen.size()), kFrameSlots) << "slots never shown exactly";
+  EXPECT_EQ(static_cast<int>(seen.size()), kFrameCount) << "slots never shown exactly";
 
   const std::vector<SlotStep> steps = slot_steps(trace, kStartUpPace.dense_gap());
-  EXPECT_GE(count_dense(steps), kFrameSlots);
+  EXPECT_GE(count_dense(steps), kFrameCount);
   for (const SlotStep& s : steps) {
     if (s.dense) {
       EXPECT_EQ(s.delta, 1) << describe(steps);
@@ -90,12 +91,12 @@ TEST_P(StopAndStepTest, StopHoldsFrameAndStepsMoveOneFrameEachWay) {
 
   ASSERT_TRUE(client().type_key(GetParam().stop_or_step_forward));
   EXPECT_EQ(watch().wait_for_slot_other_than(stopped_on, kReactionTimeout),
-            (stopped_on + 1) % kFrameSlots);
+            wrap_position(stopped_on + 1));
   EXPECT_EQ(watch().wait_until_steady(kSlowPace.steady_hold(), kReactionTimeout),
-            (stopped_on + 1) % kFrameSlots);
+            wrap_position(stopped_on + 1));
 
   ASSERT_TRUE(client().type_key(GetParam().stop_or_step_back));
-  EXPECT_EQ(watch().wait_for_slot_other_than((stopped_on + 1) % kFrameSlots, kReactionTimeout),
+  EXPECT_EQ(watch().wait_for_slot_other_than(wrap_position(stopped_on + 1), kReactionTimeout),
             stopped_on);
   EXPECT_EQ(watch().wait_until_steady(kSlowPace.steady_hold(), kReactionTimeout), stopped_on);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/illustration.h"
 #include "tests/e2e/viewer_test.h"
 
 namespace tolmarin::e2e {
@@ -71,11 +72,11 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
     int expected_slot;
   };
   const Move moves[] = {
-      {"down", {at.x, at.y + kMotionPixels}, (*held + 1) % kFrameSlots},
+      {"down", {at.x, at.y + kMotionPixels}, wrap_position(*held + 1)},
       {"up", {at.x, at.y - kMotionPixels}, *held},
       {"level counts as down",
        {at.x + kMotionPixels, at.y - kMotionPixels},
-       (*held + 1) % kFrameSlots},
+       wrap_position(*held + 1)},
   };
   int shown = *held;
   for (const Move& move : moves) {

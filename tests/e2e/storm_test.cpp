@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/process_stats.h"
 #include "tests/e2e/viewer_test.h"
+#include "tests/support/process_stats.h"
 
 namespace tolmarin::e2e {
 namespace {

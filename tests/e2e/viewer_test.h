@@ -7,14 +7,16 @@
 #include <optional>
 #include <string_view>
 
-#include "tests/e2e/frame_matcher.h"
-#include "tests/e2e/frame_watch.h"
-#include "tests/e2e/viewer_session.h"
+#include "controls/controls.h"
+#include "engine/animation.h"
+#include "engine/illustration.h"
+#include "engine/pacing.h"
+#include "surface/surface_geometry.h"
+#include "tests/support/frame_matcher.h"
+#include "tests/support/frame_watch.h"
+#include "tests/support/viewer_session.h"
 
 namespace tolmarin::e2e {
-
-constexpr std::string_view kCaption =
-    "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 
 // The window shows the decoded frames unscaled, so a frame on screen equals the oracle's decode
 // of the same file pixel for pixel.
@@ -39,27 +41,22 @@ struct Pace {
   std::chrono::nanoseconds steady_hold() const { return frame_period * 4; }
 };
 
-constexpr auto kNanosecondsPerCountStep = 80;
-constexpr double kStartUpCount = 1000000;
-constexpr double kSpeedFactor = 70;
-
-constexpr Pace pace_of_count(double count) {
-  return {std::chrono::nanoseconds(static_cast<long long>((count + 1) * kNanosecondsPerCountStep))};
+inline Pace pace_of_count(double count) {
+  return {
+      std::chrono::nanoseconds(static_cast<std::int64_t>(delay_steps(count)) * kStepNanoseconds)};
 }
 
-// The count a pointer resting on window pixel `p` sets: x * 70 * y in the picture's units,
-// 512 across its 508-pixel interior and 384 down its 764-pixel interior.
-constexpr Pace pace_at(Point p) {
-  const double x = (p.x - kFrameLeftInWindowPixels) * 512.0 / 508.0;
-  const double y = (p.y - kFrameTopInWindowPixels) * 384.0 / 764.0;
-  return pace_of_count(x * kSpeedFactor * y);
+// The pace a pointer resting on window pixel `p` sets.
+inline Pace pace_at(Point p) {
+  const UserPoint units = to_user_units(p.x, p.y);
+  return pace_of_count(speed_count(units.x, units.y));
 }
 
-constexpr Pace kStartUpPace = pace_of_count(kStartUpCount);
+inline const Pace kStartUpPace = pace_of_count(kStartDelayCount);
 // A count of about 2.5 million, 200 ms a frame: slow enough for the watch to see every frame
 // even when the machine is busy.
 constexpr Point kSlowPointer{399, 180};
-constexpr Pace kSlowPace = pace_at(kSlowPointer);
+inline const Pace kSlowPace = pace_at(kSlowPointer);
 
 class ViewerTest : public ::testing::Test {
  protected:

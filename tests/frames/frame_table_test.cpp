@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/internal_error.h"
-#include "frames/holders.h"
+#include "frames/embedded_frames.h"
 
 namespace tolmarin {
 namespace {
@@ -18,13 +18,13 @@ namespace {
 std::vector<std::uint8_t> read_asset(int number) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame%02d.jpg", number);
-  std::ifstream in(std::string(TOLMARIN_ASSET_DIR) + name, std::ios::binary);
+  std::ifstream in(std::string(TOLMARIN_ASSETS_DIR) + name, std::ios::binary);
   EXPECT_TRUE(in) << "cannot open " << name;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> holder_bytes(int number) {
-  const auto bytes = holder_jpeg(number);
+  const auto bytes = frame_jpeg(number);
   return {bytes.begin(), bytes.end()};
 }
 
@@ -83,8 +83,8 @@ TEST(FrameTable, SlotsAreFilledOnceAndReadOnlyOnceFilled) {
     EXPECT_THROW(table.load(outside), InternalError) << outside;
     EXPECT_THROW(table.at(outside), InternalError) << outside;
   }
-  EXPECT_THROW(holder_jpeg(0), InternalError);
-  EXPECT_THROW(holder_jpeg(kFrameCount + 1), InternalError);
+  EXPECT_THROW(frame_jpeg(0), InternalError);
+  EXPECT_THROW(frame_jpeg(kFrameCount + 1), InternalError);
 }
 
 // The frame header's height field: FF C0, length (2 bytes), precision (1), height (2).

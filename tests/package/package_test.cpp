@@ -11,17 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/viewer_session.h"
+#include "engine/illustration.h"
 #include "tests/package/unpacked_package.h"
 #include "tests/package/window_properties.h"
+#include "tests/support/viewer_session.h"
 
 namespace tolmarin::package_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kCaption =
-    "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 constexpr int kClientWidthPixels = 512;
 constexpr int kClientHeightPixels = 384;
 constexpr int kIconSizesPixels[] = {48, 64, 128, 256};

@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tests/e2e/x_handles.h"
+#include "tests/support/x_handles.h"
 
 namespace tolmarin::package_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/x_client.h"
+#include "tests/support/x_client.h"
 
 namespace tolmarin::package_test {
 

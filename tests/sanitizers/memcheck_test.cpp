@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/frame_matcher.h"
-#include "tests/e2e/frame_watch.h"
-#include "tests/e2e/viewer_process.h"
-#include "tests/e2e/x_client.h"
-#include "tests/e2e/x_server.h"
+#include "engine/illustration.h"
+#include "tests/support/frame_matcher.h"
+#include "tests/support/frame_watch.h"
+#include "tests/support/viewer_process.h"
+#include "tests/support/x_client.h"
+#include "tests/support/x_server.h"
 
 namespace tolmarin::e2e {
 namespace {
 
-constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 // Memcheck runs the viewer some tens of times slower, decoding the frames most of all.
 constexpr auto kWindowTimeout = std::chrono::seconds(60);
 constexpr auto kRunningTimeout = std::chrono::seconds(60);

@@ -10,8 +10,8 @@
 
 namespace tolmarin::artwork {
 
-inline constexpr int kFrameWidthPx = 512;
-inline constexpr int kFrameHeightPx = 384;
+inline constexpr int kFrameWidthPx = kFrameWidthPixels;
+inline constexpr int kFrameHeightPx = kFrameHeightPixels;
 
 // A frame's pixels: rows top to bottom, three bytes (red, green, blue) per pixel.
 struct RgbImage {

@@ -1,7 +1,6 @@
 // Renders all frames and writes them as frame01.jpg ... frame24.jpg.
 #include "tools/render/frames_out.h"
 
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -10,12 +9,6 @@
 #include "tools/render/model.h"
 
 namespace tolmarin::artwork {
-
-std::string frame_file_name(int frame) {
-  char name[16];
-  std::snprintf(name, sizeof name, "frame%02d.jpg", frame);
-  return name;
-}
 
 void write_frames(const std::filesystem::path& folder) {
   for (int frame = 1; frame <= kFrameCount; ++frame) {

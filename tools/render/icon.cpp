@@ -2,6 +2,8 @@
 #include "tools/render/icon.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <numbers>
 #include <stdexcept>
 
@@ -26,6 +28,43 @@ constexpr double kViewBottomPx = 346.0;
 constexpr double kTileInsetFraction = 1.0 / 32.0;
 constexpr double kTileCornerFraction = 0.2;
 constexpr double kTilePaddingFraction = 0.035;
+
+// Cairo keeps colour premultiplied by alpha; the window system wants it straight.
+std::uint32_t straight_argb(std::uint32_t premultiplied) {
+  const std::uint32_t alpha = premultiplied >> 24;
+  if (alpha == 0) return 0;
+  std::uint32_t out = alpha << 24;
+  for (int shift : {16, 8, 0}) {
+    const std::uint32_t channel = (premultiplied >> shift) & 0xff;
+    out |= ((channel * 255 + alpha / 2) / alpha) << shift;
+  }
+  return out;
+}
+
+// Read back from the PNG, so the window shows exactly what the desktop's icon file holds.
+void write_window_icon(const std::filesystem::path& png, const std::filesystem::path& path) {
+  CairoSurface icon(cairo_image_surface_create_from_png(png.c_str()));
+  check_cairo(cairo_surface_status(icon.get()), png.c_str());
+  const int size = cairo_image_surface_get_width(icon.get());
+  if (size != kWindowIconSizePixels || cairo_image_surface_get_height(icon.get()) != size ||
+      cairo_image_surface_get_format(icon.get()) != CAIRO_FORMAT_ARGB32) {
+    throw std::runtime_error(png.string() + " is not the window icon's size and format");
+  }
+  const unsigned char* data = cairo_image_surface_get_data(icon.get());
+  const int stride = cairo_image_surface_get_stride(icon.get());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int y = 0; y < size; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t argb = straight_argb(row[x]);
+      const char bytes[4] = {static_cast<char>(argb >> 24), static_cast<char>(argb >> 16),
+                             static_cast<char>(argb >> 8), static_cast<char>(argb)};
+      out.write(bytes, sizeof bytes);
+    }
+  }
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
 
 void rounded_rectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
   constexpr double kQuarter = std::numbers::pi / 2.0;
@@ -103,6 +142,7 @@ void write_icons(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / icon_file_name(size);
     check_cairo(cairo_surface_write_to_png(icon.get(), path.c_str()), path.c_str());
   }
+  write_window_icon(folder / icon_file_name(kWindowIconSizePixels), folder / kWindowIconFileName);
 }
 
 }  // namespace tolmarin::artwork

@@ -18,7 +18,8 @@ CairoSurface render_icon(int size_px);
 // "48x48.png" for 48 pixels, named like the hicolor theme's folders.
 std::string icon_file_name(int size_px);
 
-// Writes every size as a PNG into `folder`, which must exist.
+// Writes every size as a PNG into `folder`, which must exist, and the window's icon as raw
+// straight ARGB bytes, so that building the viewer needs no PNG decoder.
 void write_icons(const std::filesystem::path& folder);
 
 }  // namespace tolmarin::artwork

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/illustration.h"
+
 namespace tolmarin::artwork {
 
 // Picture axes: x to the right, y down, in pixels. Angles use the same axes, so a positive angle
@@ -33,7 +35,6 @@ constexpr double radians(double degrees) {
   return degrees * std::numbers::pi / 180.0;
 }
 
-inline constexpr int kFrameCount = 24;
 inline constexpr int kCopyCount = 4;
 inline constexpr int kPeakFrame = 13;  // holder number whose cams have the lobe nose on the roller
 inline constexpr double kCamStepDeg = 15.0;  // counter-clockwise turn of every cam per frame

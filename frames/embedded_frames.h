@@ -1,0 +1,12 @@
+// The frame holders Image1 ... Image24: the compressed pictures compiled into the program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tolmarin {
+
+// The JPEG bytes of frame `number`, 1..24. Throws InternalError for any other number.
+std::span<const std::uint8_t> frame_jpeg(int number);
+
+}  // namespace tolmarin

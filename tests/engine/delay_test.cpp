@@ -1,0 +1,85 @@
+// How many count steps one delay waits, and that the event pump follows it once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/animation.h"
+#include "engine/internal_error.h"
+#include "fake_platform.h"
+
+namespace tolmarin {
+namespace {
+
+constexpr std::uint64_t kMaxSteps = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kTwoTo24 = std::uint64_t{1} << 24;
+
+struct StepRow {
+  const char* what;
+  double k;
+  std::uint64_t steps;
+};
+
+// k holds a 32-bit integer or a float; both convert to double exactly.
+const StepRow kStepRows[] = {
+    {"large negative", -1e9, 0},
+    {"negative whole", -1.0, 0},
+    {"negative fraction", -0.5, 0},
+    {"zero", 0.0, 1},
+    {"fraction below one", 0.25, 1},
+    {"just below one", static_cast<double>(0.99999994f), 1},
+    {"one", 1.0, 2},
+    {"fraction", 2.5f, 3},
+    {"start count", 1000000, 1000001},
+    {"scrub count", 50000, 50001},
+    {"float of 2^24 + 1 rounds to 2^24", static_cast<float>(kTwoTo24 + 1), kTwoTo24 + 1},
+    {"int32 2^24 + 1", static_cast<std::int32_t>(kTwoTo24 + 1), kTwoTo24 + 2},
+    {"float 2^24 + 2", static_cast<float>(kTwoTo24 + 2), kTwoTo24 + 3},
+    {"int32 maximum", std::numeric_limits<std::int32_t>::max(), std::uint64_t{1} << 31},
+    {"float beyond 2^53", 0x1.000002p+60f, (std::uint64_t{0x1000002} << 36) + 1},
+    {"largest float below 2^64", 0x1.fffffep+63f, (std::uint64_t{0xffffff} << 40) + 1},
+    {"largest double below 2^64", 0x1.fffffffffffffp+63, kMaxSteps - 2046},
+    {"2^64 saturates", 0x1p+64, kMaxSteps},
+    {"largest float saturates", std::numeric_limits<float>::max(), kMaxSteps},
+};
+
+TEST(DelaySteps, IsFloorOfCountPlusOneAndNoneWhenNegative) {
+  for (const StepRow& row : kStepRows) {
+    SCOPED_TRACE(std::string(row.what) + ", k = " + ::testing::PrintToString(row.k));
+    EXPECT_EQ(delay_steps(row.k), row.steps);
+  }
+}
+
+TEST(DelaySteps, CountThatIsNotANumberIsAnInternalError) {
+  EXPECT_THROW(delay_steps(std::numeric_limits<double>::quiet_NaN()), InternalError);
+  EXPECT_THROW(delay_steps(std::numeric_limits<double>::infinity()), InternalError);
+  EXPECT_THROW(delay_steps(-std::numeric_limits<double>::infinity()), InternalError);
+}
+
+// A sink that only counts what reaches it.
+class CountingSink : public InputSink {
+ public:
+  void handle(const InputEvent&) override { ++events; }
+  bool has_quit() const override { return false; }
+  int events = 0;
+};
+
+TEST(Delay, WaitsThenPumpsExactlyOnceWhateverTheCount) {
+  for (double k : {-7.0, 0.0, 2.5, 1000000.0}) {
+    SCOPED_TRACE(k);
+    FakePlatform platform;
+    platform.at_pump(1, KeyPress{u'+'});
+    CountingSink sink;
+    Playback p;
+    p.delay_count = k;
+    delay(p, platform, sink);
+    const std::vector<std::string> expected{"wait " + std::to_string(delay_steps(k)), "pump"};
+    EXPECT_EQ(platform.log(), expected);
+    EXPECT_EQ(sink.events, 1);
+  }
+}
+
+}  // namespace
+}  // namespace tolmarin

@@ -1,0 +1,33 @@
+// One Xvfb, a test connection to it and the viewer on it, with the viewer's window found.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "tests/support/viewer_process.h"
+#include "tests/support/x_client.h"
+#include "tests/support/x_server.h"
+
+namespace tolmarin::e2e {
+
+class ViewerSession {
+ public:
+  // Parks the pointer in the screen's far corner before the viewer starts, because any pointer
+  // motion over the window changes its speed, then waits for a viewable window of the viewer's
+  // (by _NET_WM_PID, else by `caption`). Throws std::runtime_error when none appears.
+  ViewerSession(const std::filesystem::path& viewer, std::string_view caption);
+
+  XServer& server() { return server_; }
+  XClient& client() { return client_; }
+  ViewerProcess& viewer() { return *viewer_; }
+  WindowId window() const { return window_; }
+
+ private:
+  XServer server_;
+  XClient client_;
+  std::optional<ViewerProcess> viewer_;
+  WindowId window_ = 0;
+};
+
+}  // namespace tolmarin::e2e
