@@ -26,7 +26,7 @@ std::uint64_t delay_steps(double count) {
 }
 
 void delay(const Playback& p, Platform& platform, InputSink& sink) {
-  platform.wait_steps(delay_steps(p.delay_count));
+  platform.wait_steps(delay_steps(p.delay_count), sink);
   platform.pump_events(sink);
 }
 

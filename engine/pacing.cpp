@@ -1,17 +1,29 @@
-// The real wait behind one count: sleeps on the monotonic clock, never spins.
+// The pace of the animation: chained frame deadlines, bounded by the display's refresh.
 #include "engine/pacing.h"
 
-#include <thread>
+#include <algorithm>
 
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
 
 namespace tolmarin {
+namespace {
 
-std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::time_point start,
-                                                    std::uint64_t steps) {
-  using Clock = std::chrono::steady_clock;
+Clock::time_point saturating_add(Clock::time_point start, Clock::duration length) {
+  if (Clock::time_point::max() - start < length) return Clock::time_point::max();
+  return start + length;
+}
+
+// The later of the count's wait and the shortest period, from `origin`.
+Clock::time_point frame_end(Clock::time_point origin, std::uint64_t steps,
+                            Clock::duration shortest_period) {
+  return std::max(step_deadline(origin, steps), saturating_add(origin, shortest_period));
+}
+
+}  // namespace
+
+Clock::time_point step_deadline(Clock::time_point start, std::uint64_t steps) {
   const auto room = Clock::time_point::max() - start;
   const auto room_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(room).count();
   const std::uint64_t max_steps = static_cast<std::uint64_t>(room_ns) / kStepNanoseconds;
@@ -20,16 +32,18 @@ std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::t
   return start + std::chrono::duration_cast<Clock::duration>(wait);
 }
 
+Clock::time_point FramePacer::next_deadline(Clock::time_point now, std::uint64_t steps) {
+  Clock::time_point deadline = frame_end(previous_deadline_.value_or(now), steps, shortest_period_);
+  if (deadline < now) deadline = frame_end(now, steps, shortest_period_);
+  previous_deadline_ = deadline;
+  return deadline;
+}
+
 void request_precise_wakeups() {
 #ifdef __linux__
   // The shortest slack there is; failing leaves the default, which is only less precise.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
-}
-
-void wait_steps(std::uint64_t steps) {
-  if (steps < static_cast<std::uint64_t>(kMinSleepNanoseconds / kStepNanoseconds)) return;
-  std::this_thread::sleep_until(step_deadline(std::chrono::steady_clock::now(), steps));
 }
 
 }  // namespace tolmarin

@@ -1,29 +1,43 @@
-// The real wait behind one count: a timed, idle sleep proportional to the step count.
+// The pace of the animation: each frame's deadline chained from the one before.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace tolmarin {
+
+using Clock = std::chrono::steady_clock;
 
 // At the start count of 1000000 this gives 12.5 frames per second.
 constexpr std::int64_t kStepNanoseconds = 80;
 
-// Waits this short are not worth a sleep call: its overshoot would dwarf them.
-constexpr std::int64_t kMinSleepNanoseconds = 50'000;
-
 // The moment `steps` count steps after `start`; saturates at the clock's end instead of
 // overflowing.
-std::chrono::steady_clock::time_point step_deadline(std::chrono::steady_clock::time_point start,
-                                                    std::uint64_t steps);
+Clock::time_point step_deadline(Clock::time_point start, std::uint64_t steps);
 
-// Asks the system to end each sleep as close to its deadline as it can. Linux otherwise lets a
-// sleep run up to 50 µs late so that it can batch wake-ups, which alone is half a percent of a
+// Chains frame deadlines: each is the previous deadline plus the new count's wait, so the cost of
+// showing a frame and a late wake-up are absorbed instead of added to the period.
+class FramePacer {
+ public:
+  // `shortest_period`: frames never follow each other faster than the display can show them.
+  explicit FramePacer(Clock::duration shortest_period) : shortest_period_(shortest_period) {}
+
+  void set_shortest_period(Clock::duration period) { shortest_period_ = period; }
+
+  // The deadline of the frame after one whose wait is `steps` count steps. Once the program has
+  // fallen behind (a stall, a frame costlier than its period) it starts afresh from `now`
+  // instead of catching up, so frames are never shown back to back to make up time.
+  Clock::time_point next_deadline(Clock::time_point now, std::uint64_t steps);
+
+ private:
+  Clock::duration shortest_period_;
+  std::optional<Clock::time_point> previous_deadline_;
+};
+
+// Asks the system to end each wait as close to its deadline as it can. Linux otherwise lets a
+// wait run up to 50 µs late so that it can batch wake-ups, which alone is half a percent of a
 // frame at the fastest counts a resting pointer sets.
 void request_precise_wakeups();
-
-// Sleeps for `steps` count steps. Called from a Platform member of the same name, so call it
-// qualified there: tolmarin::wait_steps(steps).
-void wait_steps(std::uint64_t steps);
 
 }  // namespace tolmarin

@@ -38,8 +38,10 @@ class Platform {
   virtual void show_frame(int slot) = 0;
   // Hands every pending event to `sink` in order and returns; stops early once the sink quits.
   virtual void pump_events(InputSink& sink) = 0;
-  // Waits for `steps` count steps without processing input.
-  virtual void wait_steps(std::uint64_t steps) = 0;
+  // Waits until `steps` count steps after the previous frame's deadline. The window system is
+  // served meanwhile: the picture is redrawn when it needs it, and a request to quit reaches
+  // `sink` at once and ends the wait. All other input stays queued, in order, for pump_events.
+  virtual void wait_steps(std::uint64_t steps, InputSink& sink) = 0;
 };
 
 }  // namespace tolmarin

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/display_connection.h"
+
 namespace tolmarin {
 
 class SdlError : public std::runtime_error {
@@ -19,7 +21,10 @@ class SdlError : public std::runtime_error {
 class SdlVideo {
  public:
   SdlVideo() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlError("no display can be reached");
+    // The viewer watches SIGTERM and SIGINT itself, so that they also end a wait at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    choose_video_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(no_display_reason());
   }
   ~SdlVideo() { SDL_Quit(); }
   SdlVideo(const SdlVideo&) = delete;

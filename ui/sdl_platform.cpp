@@ -13,12 +13,16 @@
 #include "engine/illustration.h"
 #include "engine/pacing.h"
 #include "surface/surface_geometry.h"
+#include "ui/display_connection.h"
 #include "ui/sdl_pixel_layout.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
 
 namespace tolmarin {
 namespace {
+
+// Where the display reports no refresh rate.
+constexpr int kDefaultRefreshHertz = 60;
 
 // Video drivers that SDL falls back to when no display answers; neither shows a window.
 constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
@@ -110,12 +114,34 @@ void convert_frame(const Picture& frame, SDL_Surface& surface) {
   }
 }
 
+// The display's refresh period: frames shown faster than this would never be seen.
+Clock::duration refresh_period(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int hertz = kDefaultRefreshHertz;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
+    hertz = mode.refresh_rate;
+  }
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
+}
+
+bool is_quit_request(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool is_escape(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
     : window_(open_window()),
       surface_(window_surface(window_.get())),
-      frames_(decode_layout(*surface_)) {
+      frames_(decode_layout(*surface_)),
+      event_wait_(window_.get(), signals_),
+      pacer_(refresh_period(window_.get())) {
+  end_process_when_display_is_lost(window_.get());
   SDL_StartTextInput();
   request_precise_wakeups();
   redraw();
@@ -127,27 +153,88 @@ void SdlPlatform::load_frame(int slot) {
 
 void SdlPlatform::show_frame(int slot) {
   shown_slot_ = slot;
+  if (!visible_) return;
   draw_frame();
   update_window();
 }
 
-void SdlPlatform::wait_steps(std::uint64_t steps) {
-  tolmarin::wait_steps(steps);
+void SdlPlatform::wait_steps(std::uint64_t steps, InputSink& sink) {
+  const Clock::time_point deadline = pacer_.next_deadline(Clock::now(), steps);
+  for (;;) {
+    take_in_events(sink);
+    if (sink.has_quit() || Clock::now() >= deadline) return;
+    event_wait_.until(deadline);
+  }
 }
 
 void SdlPlatform::pump_events(InputSink& sink) {
+  take_in_events(sink);
+  while (!sink.has_quit() && !queued_.empty()) {
+    const SDL_Event event = queued_.front();
+    queued_.pop_front();
+    dispatch(event, sink);
+  }
+}
+
+void SdlPlatform::take_in_events(InputSink& sink) {
+  if (signals_.arrived()) {
+    sink.handle(CloseRequest{});
+    return;
+  }
+  SDL_PumpEvents();
   SDL_Event event;
-  while (!sink.has_quit() && SDL_PollEvent(&event)) dispatch(event, sink);
+  while (!sink.has_quit() &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    take_in(event, sink);
+  }
+}
+
+void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
+  if (is_quit_request(event)) {
+    sink.handle(CloseRequest{});
+  } else if (is_escape(event)) {
+    sink.handle(KeyPress{kEscapeCode});
+  } else if (event.type == SDL_WINDOWEVENT) {
+    take_in_window_event(event.window);
+  } else {
+    queued_.push_back(event);
+  }
+}
+
+void SdlPlatform::take_in_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (visible_) redraw();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      visible_ = true;
+      redraw();
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      visible_ = false;
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      pacer_.set_shortest_period(refresh_period(window_.get()));
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      // SDL reports leaving as a motion to the edge pixel nearest the exit; the pointer is no
+      // longer over the picture, so that motion sets no speed.
+      if (!queued_.empty() && queued_.back().type == SDL_MOUSEMOTION &&
+          queued_.back().motion.state == 0) {
+        queued_.pop_back();
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
   switch (event.type) {
-    case SDL_QUIT:
-      sink.handle(CloseRequest{});
-      break;
-    case SDL_WINDOWEVENT:
-      dispatch_window_event(event.window, sink);
-      break;
     case SDL_TEXTINPUT:
       // Characters, not key positions, so the keypad's + - / * act like the main keys.
       for (char16_t code : utf8_to_utf16(event.text.text)) {
@@ -155,11 +242,8 @@ void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
         sink.handle(KeyPress{code});
       }
       break;
-    case SDL_KEYDOWN:
-      // Escape types no text, so it comes from the key itself.
-      if (event.key.keysym.sym == SDLK_ESCAPE) sink.handle(KeyPress{kEscapeCode});
-      break;
     case SDL_MOUSEBUTTONDOWN:
+      // SDL counts the clicks as it takes the presses in, which the wait does as they arrive.
       if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0) {
         release_ends_double_click_ = true;
         sink.handle(DoubleClick{});
@@ -179,20 +263,6 @@ void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
       sink.handle(PointerMotion{p.x, p.y});
       break;
     }
-    default:
-      break;
-  }
-}
-
-void SdlPlatform::dispatch_window_event(const SDL_WindowEvent& event, InputSink& sink) {
-  switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      sink.handle(CloseRequest{});
-      break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      redraw();
-      break;
     default:
       break;
   }

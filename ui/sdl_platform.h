@@ -4,38 +4,52 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
+#include "engine/pacing.h"
 #include "engine/platform.h"
 #include "frames/frame_table.h"
+#include "ui/event_wait.h"
 #include "ui/sdl_handles.h"
+#include "ui/termination_signals.h"
 
 namespace tolmarin {
 
 class SdlPlatform final : public Platform {
  public:
-  // Opens the window and returns once it is shown. Throws SdlError when no display shows it.
+  // Opens the window and returns once it is shown. Throws when no display shows it.
   SdlPlatform();
 
   void load_frame(int slot) override;
   void show_frame(int slot) override;
   void pump_events(InputSink& sink) override;
-  void wait_steps(std::uint64_t steps) override;
+  void wait_steps(std::uint64_t steps, InputSink& sink) override;
 
  private:
+  // Moves every event SDL has into our queue, serving at once what cannot wait.
+  void take_in_events(InputSink& sink);
+  void take_in(const SDL_Event& event, InputSink& sink);
+  void take_in_window_event(const SDL_WindowEvent& event);
   void dispatch(const SDL_Event& event, InputSink& sink);
-  void dispatch_window_event(const SDL_WindowEvent& event, InputSink& sink);
   // The window surface goes stale when the window changes; this fetches it afresh and repaints.
   void redraw();
   void draw_border();
   void draw_frame();
   void update_window();
 
+  TerminationSignals signals_;
   SdlVideo video_;
   SdlWindow window_;
   SDL_Surface* surface_;  // owned by the window
   FrameTable frames_;     // pic
+  EventWait event_wait_;
+  FramePacer pacer_;
+  // Playback input in the order it came, for the event pump after the wait.
+  std::deque<SDL_Event> queued_;
   std::optional<int> shown_slot_;
+  // Nothing is drawn while the window is hidden or minimised; it is redrawn when it shows again.
+  bool visible_ = true;
   // The release that ends a double-click makes no further click.
   bool release_ends_double_click_ = false;
 };

@@ -18,7 +18,7 @@ namespace {
 
 // Bounds the viewer promises for failing without a display and for losing its server.
 constexpr auto kNoDisplayLimit = std::chrono::milliseconds(1000);
-constexpr auto kLostServerLimit = std::chrono::milliseconds(2000);
+constexpr auto kLostServerLimit = std::chrono::milliseconds(1000);
 constexpr auto kWindowTimeout = std::chrono::seconds(15);
 
 // Near the picture's far corner: about half a second a frame, so a request sent just after a
@@ -97,12 +97,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitTest,
                                            QuitWay{"CloseRequest", close_from_window_manager}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ViewerWithoutServerTest, FailsWithMessageWhenThereIsNoDisplay) {
-  ViewerProcess viewer(TOLMARIN_VIEWER_PATH, unused_display_name());
-  const std::optional<ExitStatus> status = viewer.wait_for_exit(kNoDisplayLimit);
-  ASSERT_TRUE(status.has_value()) << "still running after " << kNoDisplayLimit.count() << " ms";
-  EXPECT_TRUE(status->failed_cleanly()) << status->describe();
-  EXPECT_FALSE(viewer.stderr_text().empty());
+// One line of our own and nothing else, saying which display was tried.
+TEST(ViewerWithoutServerTest, FailsWithOneLineNamingTheDisplay) {
+  const std::string unused = unused_display_name();
+  const struct {
+    const char* what;
+    std::string display;  // empty: DISPLAY unset
+    std::string message;
+  } rows[] = {
+      {"no server", unused, "tolmarin: cannot open display \"" + unused + "\"\n"},
+      {"DISPLAY unset", "", "tolmarin: no display to open: DISPLAY is not set\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ViewerProcess viewer(TOLMARIN_VIEWER_PATH, row.display);
+    const std::optional<ExitStatus> status = viewer.wait_for_exit(kNoDisplayLimit);
+    ASSERT_TRUE(status.has_value()) << "still running after " << kNoDisplayLimit.count() << " ms";
+    EXPECT_TRUE(status->failed_cleanly()) << status->describe();
+    EXPECT_EQ(viewer.stderr_text(), row.message);
+  }
 }
 
 TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
@@ -130,7 +143,8 @@ TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
   const std::optional<ExitStatus> status = viewer.wait_for_exit(std::chrono::milliseconds(0));
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->failed_cleanly()) << status->describe();
-  EXPECT_FALSE(viewer.stderr_text().empty());
+  EXPECT_EQ(viewer.stderr_text(),
+            "tolmarin: lost the connection to display \"" + server.display_name() + "\"\n");
 
   const double running_rate = std::chrono::duration<double>(cpu_at_kill - cpu_at_start) /
                               std::chrono::duration<double>(killed - start);

@@ -1,12 +1,16 @@
 // The pointer: its position sets the speed, and a click toggles scrubbing by vertical motion.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/illustration.h"
 #include "tests/e2e/viewer_test.h"
+#include "tests/support/process_stats.h"
 
 namespace tolmarin::e2e {
 namespace {
@@ -105,6 +109,57 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
   }
   EXPECT_GE(count_dense(steps), kMinDenseSteps) << describe(steps);
 }
+
+// The fastest count shows frames no faster than a display refreshes (60 Hz where, as on Xvfb, it
+// reports no rate), so the viewer stays light.
+constexpr double kMostChangesPerSecond = 70;
+constexpr double kMostCpuShare = 0.25;
+
+TEST_F(PointerTest, TopSpeedIsBoundedByTheDisplay) {
+  ASSERT_TRUE(wait_until_running().has_value());
+  client().move_pointer_in(window(), kNearCorner.x, kNearCorner.y);
+  std::this_thread::sleep_for(kStartUpPace.frame_period * 2);
+
+  const auto span = std::chrono::milliseconds(2000);
+  const std::chrono::nanoseconds cpu_before = cpu_time(session().viewer().pid()).scheduled;
+  const double per_second = changes_per_second(watch(), span);
+  const std::chrono::nanoseconds cpu_used =
+      cpu_time(session().viewer().pid()).scheduled - cpu_before;
+
+  EXPECT_LE(per_second, kMostChangesPerSecond);
+  EXPECT_GT(per_second, 10.0) << "not running at speed";
+  EXPECT_LT(std::chrono::duration<double>(cpu_used) / span, kMostCpuShare);
+}
+
+// Leaving the window is not a motion over the picture: the pace the resting pointer set stays.
+struct Exit {
+  const char* name;
+  Point outside;  // window pixels
+};
+
+void PrintTo(const Exit& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LeaveTest : public ViewerTest, public ::testing::WithParamInterface<Exit> {};
+
+TEST_P(LeaveTest, KeepsTheSpeedSetOverThePicture) {
+  ASSERT_TRUE(wait_until_running().has_value());
+  slow_down();
+  std::this_thread::sleep_for(kSlowPace.frame_period * 2);
+  client().move_pointer_in(window(), GetParam().outside.x, GetParam().outside.y);
+
+  // The slow pace is 5 frames a second; the edge nearest the top-left exit would give top speed
+  // and the bottom-right one under 2.
+  const double per_second = changes_per_second(watch(), std::chrono::milliseconds(2000));
+  EXPECT_GT(per_second, 3.0);
+  EXPECT_LT(per_second, 7.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, LeaveTest,
+                         ::testing::Values(Exit{"TopLeft", {-40, -40}},
+                                           Exit{"BottomRight", {560, 430}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tolmarin::e2e

@@ -1,10 +1,13 @@
 // The window as the window system sees it: caption, size, size hints, border and picture.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/e2e/viewer_test.h"
 
@@ -73,6 +76,30 @@ TEST_F(WindowTest, SunkenBorderSurroundsUnscaledFrame) {
       image->at(kBorderPixels, 0).brightness() + image->at(kBorderPixels, 1).brightness();
   EXPECT_LT(left, right) << "a sunken border is darker on the left than on the right";
   EXPECT_LT(top, right) << "a sunken border is darker on the top than on the right";
+}
+
+// The System V segments the viewer created, as /proc lists them: their permission bits.
+std::vector<int> shared_memory_modes_of(pid_t pid) {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the column names
+  std::vector<int> modes;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key = 0, id = 0, size = 0;
+    int mode = 0;
+    pid_t creator = 0;
+    fields >> key >> id >> std::oct >> mode >> std::dec >> size >> creator;
+    if (fields && creator == pid) modes.push_back(mode & 0777);
+  }
+  return modes;
+}
+
+TEST_F(WindowTest, PixelBufferIsPrivateToItsUser) {
+  ASSERT_TRUE(wait_until_running().has_value());
+  const std::vector<int> modes = shared_memory_modes_of(session().viewer().pid());
+  if (modes.empty()) GTEST_SKIP() << "the window surface uses no shared memory here";
+  for (int mode : modes) EXPECT_EQ(mode, 0600) << std::oct << mode;
 }
 
 }  // namespace

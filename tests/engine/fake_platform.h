@@ -41,7 +41,9 @@ class FakePlatform : public Platform {
     }
   }
 
-  void wait_steps(std::uint64_t steps) override { log_.push_back("wait " + std::to_string(steps)); }
+  void wait_steps(std::uint64_t steps, InputSink&) override {
+    log_.push_back("wait " + std::to_string(steps));
+  }
 
  private:
   int pump_limit_;

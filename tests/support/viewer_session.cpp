@@ -11,8 +11,9 @@ constexpr auto kWindowTimeout = std::chrono::seconds(15);
 
 }  // namespace
 
-ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_view caption)
-    : client_(server_.display_name()) {
+ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
+                             ScreenSize screen)
+    : server_(screen), client_(server_.display_name()) {
   client_.move_pointer_on_screen(client_.screen_width() - 1, client_.screen_height() - 1);
   viewer_.emplace(viewer, server_.display_name());
   const std::optional<WindowId> window =

@@ -16,7 +16,8 @@ class ViewerSession {
   // Parks the pointer in the screen's far corner before the viewer starts, because any pointer
   // motion over the window changes its speed, then waits for a viewable window of the viewer's
   // (by _NET_WM_PID, else by `caption`). Throws std::runtime_error when none appears.
-  ViewerSession(const std::filesystem::path& viewer, std::string_view caption);
+  ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
+                ScreenSize screen = kDefaultScreen);
 
   XServer& server() { return server_; }
   XClient& client() { return client_; }

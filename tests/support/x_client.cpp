@@ -293,6 +293,60 @@ void XClient::send_close_request(WindowId window) {
   sync();
 }
 
+bool XClient::ping(WindowId window, std::chrono::milliseconds timeout) {
+  Display* display = connection_->get();
+  const Atom net_wm_ping = XInternAtom(display, "_NET_WM_PING", False);
+  constexpr Time kPingTime = 4242;
+  // A client answers by sending the message back to the root window; with no window manager on
+  // the server, this client may watch for it there.
+  XSelectInput(display, connection_->root(), SubstructureNotifyMask | SubstructureRedirectMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = connection_->wm_protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(net_wm_ping);
+  event.xclient.data.l[1] = kPingTime;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display, window, False, NoEventMask, &event);
+  sync();
+  bool answered = false;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!answered && std::chrono::steady_clock::now() < end) {
+    while (!answered && XPending(display) > 0) {
+      XEvent reply;
+      XNextEvent(display, &reply);
+      answered = reply.type == ClientMessage &&
+                 reply.xclient.message_type == connection_->wm_protocols &&
+                 static_cast<Atom>(reply.xclient.data.l[0]) == net_wm_ping &&
+                 reply.xclient.data.l[1] == kPingTime;
+    }
+    if (!answered) std::this_thread::sleep_for(kWindowPollInterval / 10);
+  }
+  XSelectInput(display, connection_->root(), NoEventMask);
+  sync();
+  return answered;
+}
+
+WindowId XClient::cover(int root_x, int root_y, int width, int height) {
+  Display* display = connection_->get();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, 0);
+  const Window window =
+      XCreateWindow(display, connection_->root(), root_x, root_y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, window);
+  sync();
+  return window;
+}
+
+void XClient::destroy(WindowId window) {
+  XDestroyWindow(connection_->get(), window);
+  sync();
+}
+
 void XClient::sync() {
   XSync(connection_->get(), False);
 }

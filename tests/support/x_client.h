@@ -83,6 +83,14 @@ class XClient {
 
   // Sends the WM_DELETE_WINDOW message a window manager sends when the user closes a window.
   void send_close_request(WindowId window);
+  // Sends the _NET_WM_PING a window manager uses to tell a live client from a hung one, and
+  // waits for the answer on the root window. False if none came within `timeout`.
+  bool ping(WindowId window, std::chrono::milliseconds timeout);
+
+  // A plain black window of this client's over the given part of the screen, mapped above the
+  // others, as another program's window covering the viewer would be.
+  WindowId cover(int root_x, int root_y, int width, int height);
+  void destroy(WindowId window);
 
   // Waits until the server has handled everything sent so far.
   void sync();

@@ -45,7 +45,7 @@ std::string read_display_number(int fd) {
 
 }  // namespace
 
-XServer::XServer() {
+XServer::XServer(ScreenSize screen_size) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   UniqueFd read_end(fds[0]);
@@ -53,7 +53,7 @@ XServer::XServer() {
   UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
 
   const std::string screen =
-      std::to_string(kScreenWidthPixels) + "x" + std::to_string(kScreenHeightPixels) + "x24";
+      std::to_string(screen_size.width) + "x" + std::to_string(screen_size.height) + "x24";
   pid_ = spawn_process({"Xvfb", "-displayfd", std::to_string(kDisplayFdInChild), "-screen", "0",
                         screen, "-nolisten", "tcp"},
                        current_environment(),

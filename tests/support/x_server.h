@@ -7,14 +7,17 @@
 
 namespace tolmarin::e2e {
 
-constexpr int kScreenWidthPixels = 1024;
-constexpr int kScreenHeightPixels = 768;
+struct ScreenSize {
+  int width;
+  int height;
+};
+constexpr ScreenSize kDefaultScreen{1024, 768};
 
 class XServer {
  public:
   // Starts Xvfb on a display number it picks itself and returns once it accepts connections.
   // Throws std::runtime_error when it does not come up.
-  XServer();
+  explicit XServer(ScreenSize screen = kDefaultScreen);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;

@@ -1,0 +1,27 @@
+// SDL's X11 window surface lives in a System V shared-memory segment that it creates with mode
+// 0777, so any local user could read the picture or write into it. Every shmget of this process
+// comes here first and keeps the segment to our own user.
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <sys/shm.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kPermissionBits = 0777;
+constexpr int kOwnerReadWrite = 0600;
+
+using Shmget = int (*)(key_t, size_t, int);
+
+}  // namespace
+
+extern "C" int shmget(key_t key, size_t size, int flags) {
+  static const auto system_shmget = reinterpret_cast<Shmget>(dlsym(RTLD_NEXT, "shmget"));
+  if (system_shmget == nullptr) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return system_shmget(key, size, (flags & ~kPermissionBits) | (flags & kOwnerReadWrite));
+}
+#endif

@@ -1,0 +1,71 @@
+// SIGTERM and SIGINT through a self-pipe, so a wait on the window system wakes for them too.
+#include "ui/termination_signals.h"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+
+namespace tolmarin {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT};
+
+// A signal handler can reach nothing but process-wide state; these two are the only such state.
+std::atomic<int> pipe_write_fd{-1};
+std::atomic<bool> signal_arrived{false};
+
+void on_signal(int) {
+  const int saved_errno = errno;
+  signal_arrived.store(true);
+  const char byte = 1;
+  // The pipe is non-blocking: when it is full the wait is already woken.
+  [[maybe_unused]] const ssize_t written = write(pipe_write_fd.load(), &byte, 1);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals() {
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+  read_fd_ = fds[0];
+  write_fd_ = fds[1];
+  pipe_write_fd.store(write_fd_);
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal_number : kSignals) sigaction(signal_number, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals() {
+  for (int signal_number : kSignals) signal(signal_number, SIG_DFL);
+  pipe_write_fd.store(-1);
+  close(read_fd_);
+  close(write_fd_);
+}
+
+bool TerminationSignals::arrived() const {
+  return signal_arrived.load();
+}
+
+}  // namespace tolmarin
+
+#else
+
+namespace tolmarin {
+
+TerminationSignals::TerminationSignals() = default;
+TerminationSignals::~TerminationSignals() = default;
+bool TerminationSignals::arrived() const {
+  return false;
+}
+
+}  // namespace tolmarin
+
+#endif
