@@ -28,11 +28,19 @@ constexpr Point kPressPointer{40, 40};
 // A viewer on the large screen whose animation has just begun a wait of many seconds.
 class LongWaitTest : public ::testing::Test {
  protected:
-  void SetUp() override { session_.emplace(TOLMARIN_VIEWER_PATH, kCaption, kLargeScreen); }
+  void SetUp() override {
+    matcher_.emplace(FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR));
+    session_.emplace(TOLMARIN_VIEWER_PATH, kCaption, kLargeScreen);
+    watch_.emplace(client(), window(), *matcher_, kExactDistance);
+  }
 
   // Drags from over the picture to `release`, in window pixels far outside it, and returns once
   // the frame with the count set there has begun.
   void start_long_frame(Point release) {
+    // Input while the frames load is overridden by the start values; wait until it counts.
+    const std::optional<int> first = watch().wait_for_frame(kReactionTimeout);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(watch().wait_for_slot_other_than(*first, kReactionTimeout).has_value());
     // Pressed where the count is small, so the frame under way ends soon.
     client().move_pointer_in(window(), kPressPointer.x, kPressPointer.y);
     client().press_button();
@@ -53,9 +61,12 @@ class LongWaitTest : public ::testing::Test {
   ViewerSession& session() { return *session_; }
   XClient& client() { return session_->client(); }
   WindowId window() const { return session_->window(); }
+  FrameWatch& watch() { return *watch_; }
 
  private:
+  std::optional<FrameMatcher> matcher_;
   std::optional<ViewerSession> session_;
+  std::optional<FrameWatch> watch_;
 };
 
 struct QuitRequest {
@@ -110,21 +121,19 @@ TEST_F(LongWaitTest, AnswersTheWindowManagersPing) {
 }
 
 TEST_F(LongWaitTest, RedrawsItsFrameWhenUncovered) {
-  const FrameMatcher matcher = FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR);
-  FrameWatch watch(client(), window(), matcher, kExactDistance);
   start_long_frame(far_corner());
-  const std::optional<int> before = watch.wait_for_frame(kPromptly);
+  const std::optional<int> before = watch().wait_for_frame(kPromptly);
   ASSERT_TRUE(before.has_value()) << "no frame on screen before covering";
 
   const std::optional<WindowGeometry> g = client().geometry(window());
   ASSERT_TRUE(g.has_value());
   const WindowId cover = client().cover(g->root_x, g->root_y, g->width, g->height);
-  const std::optional<Sample> covered = watch.sample();
+  const std::optional<Sample> covered = watch().sample();
   ASSERT_TRUE(covered.has_value());
   ASSERT_FALSE(covered->slot.has_value()) << "the cover did not hide the frame";
   client().destroy(cover);
 
-  EXPECT_EQ(watch.wait_for_frame(kPromptly), before) << "the uncovered window shows no frame";
+  EXPECT_EQ(watch().wait_for_frame(kPromptly), before) << "the uncovered window shows no frame";
 }
 
 // A frame of about 2.6 s, released here; the clicks go where the pointer rested before.
