@@ -1,0 +1,40 @@
+// The figures as table rows, each beside its target, and the printing of the tables.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/session.h"
+
+namespace tolmarin::bench {
+
+struct Figures {
+  StartTimes starts;
+  SessionFigures session;
+  double frame_copy_ms = 0;
+  std::chrono::nanoseconds sleep_ahead{0};
+  double sleep_late_ms = 0;
+};
+
+enum class Verdict { kMet, kMissed, kNoTarget };
+
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string target;
+  Verdict verdict = Verdict::kNoTarget;
+};
+
+std::vector<Row> table_rows(const Figures& f);
+// The resident memory split by what holds it.
+std::vector<Row> memory_rows(const SessionFigures& f);
+
+using Headers = std::array<std::string, 3>;
+
+void print_table(const std::vector<Row>& rows,
+                 const Headers& headers = {"figure", "measured", "target"});
+
+}  // namespace tolmarin::bench

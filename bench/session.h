@@ -1,0 +1,50 @@
+// Running the viewer and driving it: timed starts, then one viewer measured at rest, at several
+// counts, under step keys and flat out.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/frame_clock.h"
+#include "tests/support/pointer_speed.h"
+#include "tests/support/process_stats.h"
+
+namespace tolmarin::bench {
+
+// Pointer rests that set a fast and a slow count, and the one that sets a count of 0.
+constexpr e2e::WindowPixel kFastPointer{62, 61};
+constexpr e2e::WindowPixel kSlowPointer{399, 180};
+constexpr e2e::WindowPixel kCornerPointer{2, 2};
+
+std::string pointer_name(e2e::WindowPixel p);
+
+struct PacingAt {
+  std::string where;
+  double count = 0;
+  Pacing pacing;
+};
+
+struct SessionFigures {
+  double idle_seconds = 0;
+  CpuShare idle_viewer;
+  CpuShare idle_server;
+  std::vector<PacingAt> pacings;  // the start count first
+  StepLatency steps;
+  TopSpeed top;
+  CpuShare top_viewer;
+  CpuShare top_server;
+  e2e::MemoryStatus memory;
+  std::vector<MemoryShare> shares;
+};
+
+// Starts the viewer `starts` times on one Xvfb of its own, after one start that finds where the
+// window goes and is not counted.
+StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameStrip& strip,
+                               int starts);
+
+// Everything measured on one running viewer, in an order that keeps each phase clean.
+SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip& strip);
+
+}  // namespace tolmarin::bench
