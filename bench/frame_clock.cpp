@@ -1,36 +1,115 @@
-// No pause between reads unless asked: a read is one small round trip, and any pause widens the
-// window in which a change can hide.
+// Reads from the root window, which shows whatever window lies on top, so the clock can watch the
+// viewer's place on the screen before the viewer's window even exists. No pause between reads
+// unless asked: a read is one small round trip, and any pause widens the window in which a change
+// can hide.
 #include "bench/frame_clock.h"
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
-namespace tolmarin::bench {
+#include "engine/illustration.h"
+#include "surface/surface_geometry.h"
+#include "tests/support/rgb_image.h"
+#include "tests/support/x_handles.h"
+#include "tests/support/x_image.h"
 
-FrameClock::FrameClock(ScreenProbe& probe, const FrameStrip& strip, int frame_root_x,
+namespace tolmarin::bench {
+namespace {
+
+constexpr std::size_t kRowBytes = kVisibleFrameColumns * e2e::RgbImage::kBytesPerPixel;
+// A row matches a frame when it is this much closer to it than the two nearest frames are to
+// each other; leaves room for a decoder that rounds differently.
+constexpr double kToleranceShare = 0.25;
+
+double mean_difference(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < kRowBytes; ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+  return static_cast<double>(sum) / kRowBytes;
+}
+
+FrameChange change_between(const Look& before, const Look& after) {
+  return {.from = before.slot,
+          .to = after.slot,
+          .at = before.middle() + (after.middle() - before.middle()) / 2};
+}
+
+}  // namespace
+
+// Choosing the row by brute force over all pairs is a fraction of a second, once per run.
+FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
+  separation_ = -1;
+  for (int y = 0; y < kVisibleFrameRows; ++y) {
+    double nearest = std::numeric_limits<double>::max();
+    for (int a = 0; a < kFrameCount; ++a) {
+      for (int b = a + 1; b < kFrameCount; ++b) {
+        nearest =
+            std::min(nearest, mean_difference(frames.frame(a).row(y), frames.frame(b).row(y)));
+      }
+    }
+    if (nearest > separation_) {
+      separation_ = nearest;
+      row_ = y;
+    }
+  }
+  if (separation_ <= 0) {
+    throw std::runtime_error("no row tells the " + std::to_string(kFrameCount) + " frames apart");
+  }
+  tolerance_ = separation_ * kToleranceShare;
+  for (int slot = 0; slot < kFrameCount; ++slot) {
+    const std::uint8_t* begin = frames.frame(slot).row(row_);
+    rows_.emplace_back(begin, begin + kRowBytes);
+  }
+}
+
+std::optional<int> FrameStrip::identify(const std::vector<std::uint8_t>& rgb, int guess) const {
+  if (rgb.size() != kRowBytes) return std::nullopt;
+  for (int i = 0; i < kFrameCount; ++i) {
+    const int slot = wrap_position(guess + i);
+    if (mean_difference(rgb.data(), rows_[slot].data()) <= tolerance_) return slot;
+  }
+  return std::nullopt;
+}
+
+struct FrameClock::Screen {
+  e2e::DisplayHandle display;
+
+  // `width` pixels of the screen from (root_x, root_y) rightwards as RGB, into `rgb`; false if
+  // the server would not give them.
+  bool read_row(int root_x, int root_y, int width, std::vector<std::uint8_t>& rgb) {
+    const e2e::ImageHandle image(XGetImage(display.get(), DefaultRootWindow(display.get()), root_x,
+                                           root_y, static_cast<unsigned>(width), 1, AllPlanes,
+                                           ZPixmap));
+    if (!image) return false;
+    rgb.resize(static_cast<std::size_t>(width) * e2e::RgbImage::kBytesPerPixel);
+    e2e::copy_rgb_row(*image, 0, rgb.data());
+    return true;
+  }
+};
+
+FrameClock::FrameClock(const std::string& display_name, const FrameStrip& strip, int frame_root_x,
                        int frame_root_y, Clock::duration read_pause)
-    : probe_(probe),
+    : screen_(std::make_unique<Screen>(Screen{e2e::open_display(display_name)})),
       strip_(strip),
       root_x_(frame_root_x),
       root_y_(frame_root_y + strip.row()),
       read_pause_(read_pause) {}
 
+FrameClock::~FrameClock() = default;
+
 Look FrameClock::look() {
   if (read_pause_ > Clock::duration::zero()) std::this_thread::sleep_for(read_pause_);
   Look result;
   result.requested = Clock::now();
-  const bool read = probe_.read_row(root_x_, root_y_, strip_.width_pixels(), rgb_);
+  const bool read = screen_->read_row(root_x_, root_y_, kVisibleFrameColumns, rgb_);
   result.received = Clock::now();
-  if (read) result.slot = strip_.identify(rgb_, last_slot_ ? *last_slot_ : 0);
+  if (read) result.slot = strip_.identify(rgb_, last_slot_.value_or(0));
   if (result.slot) last_slot_ = result.slot;
   return result;
-}
-
-FrameChange FrameClock::change_between(const Look& before, const Look& after) const {
-  const Clock::duration span = after.received - before.requested;
-  return {.from = before.slot,
-          .to = after.slot,
-          .at = before.middle() + (after.middle() - before.middle()) / 2,
-          .uncertainty = span / 2};
 }
 
 std::optional<FrameChange> FrameClock::wait_for(
@@ -59,20 +138,16 @@ std::optional<int> FrameClock::wait_until_steady(Clock::duration hold, Clock::du
   }
 }
 
-Recording FrameClock::record(Clock::duration length) {
-  Recording r;
+std::vector<FrameChange> FrameClock::record(Clock::duration length) {
+  std::vector<FrameChange> changes;
   Look before = look();
   const Clock::time_point start = before.requested;
   for (;;) {
     const Look now = look();
-    ++r.looks;
-    r.longest_gap = std::max(r.longest_gap, now.received - before.received);
-    if (now.slot != before.slot) r.changes.push_back(change_between(before, now));
+    if (now.slot != before.slot) changes.push_back(change_between(before, now));
     before = now;
-    if (now.received - start >= length) break;
+    if (now.received - start >= length) return changes;
   }
-  r.length = before.received - start;
-  return r;
 }
 
 std::vector<Look> FrameClock::looks_for(Clock::duration length) {

@@ -1,20 +1,46 @@
-// Times the frames the viewer puts on the screen by reading the probe row over and over.
+// Times the frames the viewer puts on the screen by reading one row of the screen over and over:
+// a row that tells every frame apart, read on a connection of the benchmark's own.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "bench/frame_strip.h"
-#include "bench/screen_probe.h"
+#include "tests/support/frame_matcher.h"
 
 namespace tolmarin::bench {
 
 using Clock = std::chrono::steady_clock;
 
-// One read of the probe row. The server took its picture somewhere between the two times.
+inline double milliseconds(std::chrono::duration<double, std::milli> d) {
+  return d.count();
+}
+
+// One row of the frame that tells all the frames apart, so that a one-row read names the slot.
+class FrameStrip {
+ public:
+  // Picks the visible row whose versions differ most from one another.
+  explicit FrameStrip(const e2e::FrameMatcher& frames);
+
+  int row() const { return row_; }
+  // The smallest mean difference per colour sample between two frames' rows.
+  double separation() const { return separation_; }
+
+  // The slot whose row `rgb` shows, trying `guess` first; nothing for a row no frame matches.
+  std::optional<int> identify(const std::vector<std::uint8_t>& rgb, int guess) const;
+
+ private:
+  int row_ = 0;
+  double separation_ = 0;
+  double tolerance_ = 0;
+  std::vector<std::vector<std::uint8_t>> rows_;  // per slot, RGB of the visible columns
+};
+
+// One read of the row. The server took its picture somewhere between the two times.
 struct Look {
   std::optional<int> slot;
   Clock::time_point requested;
@@ -23,31 +49,25 @@ struct Look {
   Clock::time_point middle() const { return requested + (received - requested) / 2; }
 };
 
-// A change of what the row shows, timed halfway between the two reads around it; the change
-// happened within `uncertainty` of `at`.
+// A change of what the row shows, timed halfway between the two reads around it.
 struct FrameChange {
   std::optional<int> from;
   std::optional<int> to;
   Clock::time_point at;
-  Clock::duration uncertainty;
-};
-
-struct Recording {
-  std::vector<FrameChange> changes;
-  long long looks = 0;
-  Clock::duration longest_gap{0};  // between two consecutive reads
-  Clock::duration length{0};
 };
 
 class FrameClock {
  public:
-  // Watches the frame whose top-left pixel is at (frame_root_x, frame_root_y) on the screen,
-  // pausing `read_pause` before each read to leave the CPU to a viewer that needs it.
-  FrameClock(ScreenProbe& probe, const FrameStrip& strip, int frame_root_x, int frame_root_y,
-             Clock::duration read_pause = Clock::duration::zero());
+  // Watches the frame whose top-left pixel is at (frame_root_x, frame_root_y) on the screen of
+  // `display_name`, pausing `read_pause` before each read to leave the CPU to a viewer that
+  // needs it. Throws std::runtime_error if the display cannot be opened.
+  FrameClock(const std::string& display_name, const FrameStrip& strip, int frame_root_x,
+             int frame_root_y, Clock::duration read_pause = Clock::duration::zero());
+  ~FrameClock();
+  FrameClock(const FrameClock&) = delete;
+  FrameClock& operator=(const FrameClock&) = delete;
 
   Look look();
-  std::optional<int> last_slot() const { return last_slot_; }
 
   // Reads until `wanted` holds for a newly shown slot; nothing after `timeout`.
   std::optional<FrameChange> wait_for(const std::function<bool(std::optional<int>)>& wanted,
@@ -55,14 +75,15 @@ class FrameClock {
   // Reads until the slot has not changed for `hold`; nothing if it keeps changing past
   // `timeout`.
   std::optional<int> wait_until_steady(Clock::duration hold, Clock::duration timeout);
-  Recording record(Clock::duration length);
+  // Every change for `length`.
+  std::vector<FrameChange> record(Clock::duration length);
   // Every read for `length`, for changes too quick to time one by one.
   std::vector<Look> looks_for(Clock::duration length);
 
  private:
-  FrameChange change_between(const Look& before, const Look& after) const;
+  struct Screen;
 
-  ScreenProbe& probe_;
+  std::unique_ptr<Screen> screen_;
   const FrameStrip& strip_;
   int root_x_;
   int root_y_;

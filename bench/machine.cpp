@@ -1,4 +1,5 @@
-// Reads /proc and uname, and asks Xvfb for its version.
+// Reads /proc and uname and asks Xvfb for its version. The costs time each copy and each sleep on
+// its own and keep the median, so one preemption does not skew them.
 #include "bench/machine.h"
 
 #include <fcntl.h>
@@ -6,11 +7,15 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <thread>
+#include <vector>
 
+#include "bench/figures.h"
+#include "engine/illustration.h"
 #include "tests/support/child_process.h"
 #include "tests/support/unique_fd.h"
 
@@ -19,6 +24,9 @@ namespace {
 
 constexpr auto kVersionTimeout = std::chrono::seconds(5);
 constexpr std::size_t kVersionBytes = 256;
+// A hundred passes over the frames.
+constexpr int kCopies = 100 * kFrameCount;
+constexpr int kSleeps = 100;
 
 std::string cpu_model() {
   std::ifstream in("/proc/cpuinfo");
@@ -66,6 +74,36 @@ std::string load_average() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
+}
+
+double frame_copy_ms() {
+  const auto bytes = static_cast<std::size_t>(kDecodedFrameBytes);
+  std::vector<std::vector<std::uint8_t>> sources;
+  for (int slot = 0; slot < kFrameCount; ++slot) {
+    sources.emplace_back(bytes, static_cast<std::uint8_t>(slot));
+  }
+  std::vector<std::uint8_t> target(bytes);
+  std::vector<double> times;
+  times.reserve(kCopies);
+  for (int i = 0; i < kCopies; ++i) {
+    const Clock::time_point start = Clock::now();
+    std::memcpy(target.data(), sources[wrap_position(i)].data(), bytes);
+    // Keeps the compiler from proving the copy unused.
+    asm volatile("" : : "r"(target.data()) : "memory");
+    times.push_back(milliseconds(Clock::now() - start));
+  }
+  return summarize(std::move(times)).median;
+}
+
+double sleep_lateness_ms(std::chrono::nanoseconds ahead) {
+  std::vector<double> late;
+  late.reserve(kSleeps);
+  for (int i = 0; i < kSleeps; ++i) {
+    const Clock::time_point deadline = Clock::now() + ahead;
+    std::this_thread::sleep_until(deadline);
+    late.push_back(milliseconds(Clock::now() - deadline));
+  }
+  return summarize(std::move(late)).median;
 }
 
 }  // namespace tolmarin::bench

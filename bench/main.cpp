@@ -1,16 +1,13 @@
 // The benchmark: starts the viewer on an Xvfb of its own, watches it through the X server and
 // /proc, and prints each figure beside its target.
+#include <chrono>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 
-#include "bench/frame_strip.h"
+#include "bench/frame_clock.h"
 #include "bench/machine.h"
-#include "bench/machine_costs.h"
 #include "bench/report.h"
-#include "bench/rows.h"
 #include "bench/session.h"
-#include "bench/start_time.h"
 #include "tests/support/frame_matcher.h"
 
 namespace {
@@ -42,9 +39,9 @@ int main(int, char** argv) {
     Figures figures;
     figures.starts = measure_start_times(TOLMARIN_VIEWER_PATH, strip, kStarts);
     figures.session = run_session(TOLMARIN_VIEWER_PATH, strip);
-    figures.frame_copy = frame_copy_cost();
+    figures.frame_copy_ms = frame_copy_ms();
     figures.sleep_ahead = kSleepAhead;
-    figures.sleep_late = sleep_lateness(kSleepAhead);
+    figures.sleep_late_ms = sleep_lateness_ms(kSleepAhead);
 
     print_table(table_rows(figures));
     std::printf("\nresident memory at the end, by what holds it:\n");

@@ -1,11 +1,23 @@
-// The table of figures beside their targets.
+// The figures as table rows, each beside its target, and the printing of the tables.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
+#include "bench/session.h"
+
 namespace tolmarin::bench {
+
+struct Figures {
+  StartTimes starts;
+  SessionFigures session;
+  double frame_copy_ms = 0;
+  std::chrono::nanoseconds sleep_ahead{0};
+  double sleep_late_ms = 0;
+};
 
 enum class Verdict { kMet, kMissed, kNoTarget };
 
@@ -16,9 +28,9 @@ struct Row {
   Verdict verdict = Verdict::kNoTarget;
 };
 
-inline Verdict verdict(bool met) {
-  return met ? Verdict::kMet : Verdict::kMissed;
-}
+std::vector<Row> table_rows(const Figures& f);
+// The resident memory split by what holds it.
+std::vector<Row> memory_rows(const SessionFigures& f);
 
 using Headers = std::array<std::string, 3>;
 

@@ -1,67 +1,139 @@
-// One viewer, measured in an order that keeps each phase clean: the idle CPU reading first with
-// no reads of the screen running, the count of 0 last because it keeps the X server busy.
+// The idle CPU reading comes first, with no reads of the screen running, and the count of 0 last,
+// because it keeps the X server busy.
 #include "bench/session.h"
 
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
-#include "bench/frame_clock.h"
-#include "bench/machine_costs.h"
-#include "bench/screen_probe.h"
 #include "engine/illustration.h"
-#include "tests/support/process_stats.h"
+#include "engine/playback.h"
+#include "surface/surface_geometry.h"
+#include "tests/support/viewer_process.h"
 #include "tests/support/viewer_session.h"
+#include "tests/support/x_client.h"
+#include "tests/support/x_server.h"
 
 namespace tolmarin::bench {
 namespace {
+
+constexpr auto kWindowTimeout = std::chrono::seconds(15);
+constexpr auto kFrameTimeout = std::chrono::seconds(10);
+constexpr auto kGoneTimeout = std::chrono::seconds(5);
+// The viewer is busy while it starts and this is a small machine: reading the screen flat out
+// would take a core from it. A quarter millisecond is far below the figure's target.
+constexpr auto kStartReadPause = std::chrono::microseconds(250);
 
 constexpr auto kIdleLength = std::chrono::seconds(10);
 constexpr auto kStartCountLength = std::chrono::seconds(10);
 constexpr auto kFastLength = std::chrono::seconds(6);
 constexpr auto kSlowLength = std::chrono::seconds(15);
 constexpr auto kCornerLength = std::chrono::seconds(5);
-constexpr int kStepKeys = 30;
 constexpr auto kChangeTimeout = std::chrono::seconds(5);
 
-std::chrono::nanoseconds start_count_wait() {
-  return count_wait(kStartDelayCount);
+constexpr int kStepKeys = 30;
+constexpr const char* kStepKey = "asterisk";
+constexpr auto kStepTimeout = std::chrono::seconds(2);
+constexpr int kSteadyPeriods = 3;
+constexpr auto kSteadyTimeout = std::chrono::seconds(5);
+
+bool any_frame(std::optional<int> slot) {
+  return slot.has_value();
+}
+
+// Where the frame's top-left pixel shows, from a start that is not timed.
+e2e::WindowGeometry find_window_place(e2e::XClient& client, const std::filesystem::path& viewer,
+                                      const std::string& display_name) {
+  e2e::ViewerProcess process(viewer, display_name);
+  const std::optional<e2e::WindowId> window =
+      client.wait_for_window(process.pid(), kCaption, kWindowTimeout);
+  if (!window) throw std::runtime_error("the viewer showed no window: " + process.stderr_text());
+  const std::optional<e2e::WindowGeometry> place = client.geometry(*window);
+  if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
+  return *place;
+}
+
+// A killed viewer's window goes when the server notices the closed connection.
+void wait_until_no_frame_shows(FrameClock& clock) {
+  const Clock::time_point deadline = Clock::now() + kGoneTimeout;
+  while (clock.look().slot) {
+    if (Clock::now() >= deadline) throw std::runtime_error("the last viewer's window stayed");
+  }
 }
 
 // The count a pointer sets takes over from the frame after the wait that was running ends.
 void let_count_take_over(FrameClock& clock) {
   for (int i = 0; i < 2; ++i) {
-    if (!clock.wait_for([](std::optional<int> s) { return s.has_value(); }, kChangeTimeout)) {
+    if (!clock.wait_for(any_frame, kChangeTimeout)) {
       throw std::runtime_error("the animation stopped");
     }
   }
 }
 
-std::string pointer_name(WindowPixel p) {
+// Stops the animation, then types the step key `kStepKeys` times, each after a random pause of
+// up to `period` so that keys land anywhere within the viewer's wait. Each key is timed from just
+// before XTest sends it. The window must have focus.
+StepLatency measure_step_latency(e2e::XClient& client, FrameClock& clock,
+                                 std::chrono::nanoseconds period) {
+  if (!client.type_key(kStepKey)) throw std::runtime_error("the keymap has no asterisk");
+  std::optional<int> shown = clock.wait_until_steady(period * kSteadyPeriods, kSteadyTimeout);
+  if (!shown) throw std::runtime_error("the animation did not stop");
+
+  std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<long long> pause_ns(0, period.count());
+  std::vector<double> latencies;
+  StepLatency result;
+  for (int i = 0; i < kStepKeys; ++i) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pause_ns(random)));
+    const Clock::time_point typed = Clock::now();
+    client.type_key(kStepKey);
+    const std::optional<FrameChange> change = clock.wait_for(any_frame, kStepTimeout);
+    if (!change) {
+      ++result.lost;
+      continue;
+    }
+    latencies.push_back(milliseconds(change->at - typed));
+    if (change->to != wrap_position(*shown + 1)) ++result.wrong_moves;
+    shown = change->to;
+  }
+  result.latency_ms = summarize(latencies);
+  return result;
+}
+
+}  // namespace
+
+std::string pointer_name(e2e::WindowPixel p) {
   return "pointer at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 
-class Readings {
- public:
-  Readings(pid_t viewer, std::optional<pid_t> server)
-      : viewer_pid_(viewer), server_pid_(server), start_(Clock::now()) {
-    viewer_ = e2e::cpu_time(viewer);
-    if (server) server_ = e2e::cpu_time(*server);
-  }
-  CpuShare viewer_share() const { return cpu_share(viewer_, e2e::cpu_time(viewer_pid_), since()); }
-  CpuShare server_share() const {
-    return server_pid_ ? cpu_share(server_, e2e::cpu_time(*server_pid_), since()) : CpuShare{};
-  }
-  Clock::duration since() const { return Clock::now() - start_; }
+// The clock watches the screen where the window will appear, so no window lookup sits between the
+// exec and the first sighting.
+StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameStrip& strip,
+                               int starts) {
+  e2e::XServer server;
+  e2e::XClient client(server.display_name());
+  // Off the window, where it changes nothing.
+  client.move_pointer_on_screen(client.screen_width() - 1, client.screen_height() - 1);
+  const e2e::WindowGeometry place = find_window_place(client, viewer, server.display_name());
+  FrameClock clock(server.display_name(), strip, place.root_x + kBorderPixels,
+                   place.root_y + kBorderPixels, kStartReadPause);
 
- private:
-  pid_t viewer_pid_;
-  std::optional<pid_t> server_pid_;
-  Clock::time_point start_;
-  e2e::CpuTime viewer_;
-  e2e::CpuTime server_;
-};
-
-}  // namespace
+  StartTimes times;
+  for (int i = 0; i < starts; ++i) {
+    wait_until_no_frame_shows(clock);
+    const Clock::time_point exec = Clock::now();
+    e2e::ViewerProcess process(viewer, server.display_name());
+    const auto first = clock.wait_for([](std::optional<int> s) { return s == 0; }, kFrameTimeout);
+    const auto running = clock.wait_for([](std::optional<int> s) { return s == 1; }, kFrameTimeout);
+    if (!first || !running) {
+      throw std::runtime_error("the viewer's frames did not show: " + process.stderr_text());
+    }
+    times.first_frame_ms.push_back(milliseconds(first->at - exec));
+    times.running_ms.push_back(milliseconds(running->at - exec));
+  }
+  return times;
+}
 
 SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip& strip) {
   e2e::ViewerSession session(viewer, kCaption);
@@ -70,8 +142,8 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   const std::optional<pid_t> server = e2e::child_named("Xvfb");
   const std::optional<e2e::WindowGeometry> place = client.geometry(session.window());
   if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
-  ScreenProbe probe(session.server().display_name());
-  FrameClock clock(probe, strip, place->root_x + kBorderPixels, place->root_y + kBorderPixels);
+  FrameClock clock(session.server().display_name(), strip, place->root_x + kBorderPixels,
+                   place->root_y + kBorderPixels);
   SessionFigures f;
 
   // Loaded and running before anything is counted.
@@ -79,17 +151,18 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
     throw std::runtime_error("the animation did not start");
   }
 
-  const Readings idle(pid, server);
+  const CpuMeter idle_viewer(pid);
+  const CpuMeter idle_server(server);
   std::this_thread::sleep_for(kIdleLength);
-  f.idle_viewer = idle.viewer_share();
-  f.idle_server = idle.server_share();
-  f.idle_seconds = std::chrono::duration<double>(idle.since()).count();
+  f.idle_viewer = idle_viewer.share();
+  f.idle_server = idle_server.share();
+  f.idle_seconds = std::chrono::duration<double>(idle_viewer.elapsed()).count();
 
   f.pacings.push_back(
       {"start count", kStartDelayCount, analyse_pacing(clock.record(kStartCountLength))});
 
   client.focus(session.window());
-  f.steps = measure_step_latency(client, clock, start_count_wait(), kStepKeys);
+  f.steps = measure_step_latency(client, clock, e2e::count_wait(kStartDelayCount));
   client.type_key("plus");
 
   for (const auto& [pointer, length] :
@@ -97,18 +170,19 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
     client.move_pointer_in(session.window(), pointer.x, pointer.y);
     let_count_take_over(clock);
     f.pacings.push_back(
-        {pointer_name(pointer), pointer_count(pointer), analyse_pacing(clock.record(length))});
+        {pointer_name(pointer), e2e::pointer_count(pointer), analyse_pacing(clock.record(length))});
   }
 
   client.move_pointer_in(session.window(), kCornerPointer.x, kCornerPointer.y);
   let_count_take_over(clock);
-  const Readings flat_out(pid, server);
+  const CpuMeter top_viewer(pid);
+  const CpuMeter top_server(server);
   f.top = analyse_top_speed(clock.looks_for(kCornerLength));
-  f.top_viewer = flat_out.viewer_share();
-  f.top_server = flat_out.server_share();
+  f.top_viewer = top_viewer.share();
+  f.top_server = top_server.share();
 
   f.memory = e2e::memory_status(pid);
-  f.shares = resident_shares(pid, viewer, kFrameBytes);
+  f.shares = resident_shares(pid, viewer);
   return f;
 }
 

@@ -1,21 +1,24 @@
-// Everything measured on one running viewer: CPU, pacing at several counts, step keys, the top
-// speed and memory.
+// Running the viewer and driving it: timed starts, then one viewer measured at rest, at several
+// counts, under step keys and flat out.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/cpu_use.h"
-#include "bench/frame_pacing.h"
-#include "bench/frame_strip.h"
-#include "bench/memory_map.h"
-#include "bench/pointer_count.h"
-#include "bench/step_latency.h"
-#include "bench/top_speed.h"
+#include "bench/figures.h"
+#include "bench/frame_clock.h"
+#include "tests/support/pointer_speed.h"
 #include "tests/support/process_stats.h"
 
 namespace tolmarin::bench {
+
+// Pointer rests that set a fast and a slow count, and the one that sets a count of 0.
+constexpr e2e::WindowPixel kFastPointer{62, 61};
+constexpr e2e::WindowPixel kSlowPointer{399, 180};
+constexpr e2e::WindowPixel kCornerPointer{2, 2};
+
+std::string pointer_name(e2e::WindowPixel p);
 
 struct PacingAt {
   std::string where;
@@ -36,11 +39,12 @@ struct SessionFigures {
   std::vector<MemoryShare> shares;
 };
 
-// Pointer rests that set a fast and a slow count, and the one that sets a count of 0.
-constexpr WindowPixel kFastPointer{62, 61};
-constexpr WindowPixel kSlowPointer{399, 180};
-constexpr WindowPixel kCornerPointer{2, 2};
+// Starts the viewer `starts` times on one Xvfb of its own, after one start that finds where the
+// window goes and is not counted.
+StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameStrip& strip,
+                               int starts);
 
+// Everything measured on one running viewer, in an order that keeps each phase clean.
 SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip& strip);
 
 }  // namespace tolmarin::bench

@@ -12,8 +12,6 @@
 namespace tolmarin::e2e {
 namespace {
 
-constexpr int kFrameWidthPixels = 512;
-constexpr int kFrameHeightPixels = 384;
 constexpr std::size_t kVisibleRowBytes = kVisibleFrameWidthPixels * RgbImage::kBytesPerPixel;
 
 // The sum of absolute differences, or something above `bound` as soon as it is clear the sum
@@ -39,8 +37,7 @@ std::uint64_t sum_of_differences(const RgbImage& window, const RgbImage& frame,
 FrameMatcher FrameMatcher::from_assets(const std::filesystem::path& assets_dir) {
   std::vector<RgbImage> frames;
   for (int number = 1; number <= kFrameCount; ++number) {
-    const std::string name = (number < 10 ? "frame0" : "frame") + std::to_string(number) + ".jpg";
-    frames.push_back(decode_jpeg_file(assets_dir / name));
+    frames.push_back(decode_jpeg_file(assets_dir / frame_file_name(number)));
   }
   return FrameMatcher(std::move(frames));
 }
@@ -50,8 +47,9 @@ FrameMatcher::FrameMatcher(std::vector<RgbImage> frames) : frames_(std::move(fra
     throw std::runtime_error("need exactly " + std::to_string(kFrameCount) + " frames");
   for (const RgbImage& f : frames_) {
     if (f.width != kFrameWidthPixels || f.height != kFrameHeightPixels) {
-      throw std::runtime_error("a frame is " + std::to_string(f.width) + "x" +
-                               std::to_string(f.height) + ", not 512x384");
+      throw std::runtime_error(
+          "a frame is " + std::to_string(f.width) + "x" + std::to_string(f.height) + ", not " +
+          std::to_string(kFrameWidthPixels) + "x" + std::to_string(kFrameHeightPixels));
     }
   }
 }

@@ -1,0 +1,224 @@
+// Everything here works on readings already taken, except the memory split, which reads smaps.
+#include "bench/figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+
+namespace tolmarin::bench {
+namespace {
+
+constexpr auto kDenseGap = std::chrono::milliseconds(1);
+
+constexpr std::int64_t kBytesPerKibibyte = 1024;
+constexpr std::int64_t kPageBytes = 4096;
+// malloc serves a large block with a mapping of its own, one page above the request, and the
+// kernel merges neighbouring ones into one mapping.
+constexpr std::int64_t kFrameBlockBytes = kDecodedFrameBytes + kPageBytes;
+constexpr std::size_t kLibrariesListed = 6;
+
+bool one_forward(const FrameChange& c) {
+  return c.from && c.to && wrap_position(*c.from + 1) == *c.to;
+}
+
+struct Mapping {
+  std::int64_t size_bytes = 0;
+  std::string permissions;
+  std::string path;
+  std::int64_t resident_bytes = 0;
+};
+
+// "start-end perms offset dev inode [path]"; field lines start with "Name:".
+bool is_mapping_header(const std::string& line) {
+  const std::size_t dash = line.find('-');
+  const std::size_t space = line.find(' ');
+  return dash != std::string::npos && space != std::string::npos && dash < space;
+}
+
+Mapping parse_mapping_header(const std::string& line) {
+  std::istringstream fields(line);
+  std::string range, offset, device, inode;
+  Mapping m;
+  fields >> range >> m.permissions >> offset >> device >> inode;
+  std::getline(fields >> std::ws, m.path);
+  const std::size_t dash = range.find('-');
+  m.size_bytes = static_cast<std::int64_t>(std::stoull(range.substr(dash + 1), nullptr, 16) -
+                                           std::stoull(range.substr(0, dash), nullptr, 16));
+  return m;
+}
+
+std::vector<Mapping> read_smaps(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  if (!in) throw std::runtime_error("cannot read the viewer's smaps");
+  std::vector<Mapping> mappings;
+  for (std::string line; std::getline(in, line);) {
+    if (is_mapping_header(line)) {
+      mappings.push_back(parse_mapping_header(line));
+    } else if (!mappings.empty() && line.starts_with("Rss:")) {
+      std::istringstream fields(line.substr(4));
+      std::int64_t kibibytes = 0;
+      fields >> kibibytes;
+      mappings.back().resident_bytes = kibibytes * kBytesPerKibibyte;
+    }
+  }
+  return mappings;
+}
+
+}  // namespace
+
+// By sorting a copy: the sets here are at most a few thousand values.
+Summary summarize(std::vector<double> values) {
+  Summary s;
+  s.count = values.size();
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  const double n = static_cast<double>(values.size());
+  s.mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
+  double squares = 0;
+  for (double v : values) squares += (v - s.mean) * (v - s.mean);
+  s.stddev = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0;
+  const std::size_t middle = values.size() / 2;
+  s.median = values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  const auto rank = static_cast<std::size_t>(std::ceil(0.95 * n));
+  s.p95 = values[std::max<std::size_t>(rank, 1) - 1];
+  s.min = values.front();
+  s.max = values.back();
+  return s;
+}
+
+CpuMeter::CpuMeter(std::optional<pid_t> pid) : pid_(pid), start_(Clock::now()) {
+  if (pid_) before_ = e2e::cpu_time(*pid_);
+}
+
+CpuShare CpuMeter::share() const {
+  if (!pid_) return {};
+  const e2e::CpuTime after = e2e::cpu_time(*pid_);
+  const double wall = std::chrono::duration<double>(elapsed()).count();
+  const auto percent = [wall](std::chrono::nanoseconds used) {
+    return 100.0 * std::chrono::duration<double>(used).count() / wall;
+  };
+  return {.ticked_percent = percent(after.ticked - before_.ticked),
+          .scheduled_percent = percent(after.scheduled - before_.scheduled)};
+}
+
+// A frame's time on screen runs from the change that brought it to the change that took it away.
+Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
+  std::vector<double> periods, wrap, rest, cycles;
+  Pacing p;
+  const FrameChange* cycle_start = nullptr;
+  int regular_in_cycle = 0;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const FrameChange& c = changes[i];
+    if (!one_forward(c)) {
+      ++p.irregular_steps;
+      cycle_start = nullptr;
+      continue;
+    }
+    if (i > 0 && one_forward(changes[i - 1])) {
+      const double shown = milliseconds(c.at - changes[i - 1].at);
+      periods.push_back(shown);
+      // Slot 0 was shown, or the last slot, which gives way to slot 0.
+      (*c.from == 0 || *c.to == 0 ? wrap : rest).push_back(shown);
+    }
+    ++regular_in_cycle;
+    if (*c.to == 0) {
+      if (cycle_start != nullptr && regular_in_cycle == kFrameCount) {
+        cycles.push_back(milliseconds(c.at - cycle_start->at));
+      }
+      cycle_start = &c;
+      regular_in_cycle = 0;
+    }
+  }
+  p.period_ms = summarize(periods);
+  p.wrap_period_ms = summarize(wrap);
+  p.rest_period_ms = summarize(rest);
+  p.cycle_ms = summarize(cycles);
+  return p;
+}
+
+// The frames that went by are the forward distances between the slots of successive reads. Only
+// reads less than a dense gap apart count: across a longer gap, say while the benchmark was
+// preempted, a whole cycle could pass unseen.
+TopSpeed analyse_top_speed(const std::vector<Look>& looks) {
+  TopSpeed t;
+  if (looks.size() < 2) return t;
+  long long frames = 0;
+  Clock::duration dense{0};
+  for (std::size_t i = 1; i < looks.size(); ++i) {
+    const Look& before = looks[i - 1];
+    const Look& after = looks[i];
+    if (!before.slot || !after.slot || after.received - before.requested > kDenseGap) continue;
+    const int forward = wrap_position(*after.slot - *before.slot);
+    frames += forward;
+    t.largest_dense_jump = std::max(t.largest_dense_jump, forward);
+    dense += after.middle() - before.middle();
+  }
+  const double length =
+      std::chrono::duration<double>(looks.back().received - looks.front().requested).count();
+  const double dense_seconds = std::chrono::duration<double>(dense).count();
+  if (dense_seconds > 0) t.frames_per_second = static_cast<double>(frames) / dense_seconds;
+  if (length > 0) {
+    t.looks_per_second = static_cast<double>(looks.size()) / length;
+    t.dense_share = dense_seconds / length;
+  }
+  return t;
+}
+
+// Attribution by mapping: anonymous mappings made of whole frame blocks are the decoded frames,
+// SysV segments are the shared-memory window buffer, file mappings are split into code
+// (executable) and the rest.
+std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path& executable) {
+  std::vector<MemoryShare> shares{{"decoded frames"},
+                                  {"window buffer (SysV shared memory)"},
+                                  {"malloc heap (brk)"},
+                                  {"other anonymous memory"},
+                                  {"stack"},
+                                  {"viewer executable (code and compiled-in JPEGs)"},
+                                  {"libraries, code"},
+                                  {"libraries, data and read-only"},
+                                  {"kernel-provided (vdso, vvar)"}};
+  enum Share { kFrames, kWindow, kHeap, kAnonymous, kStack, kExecutable, kCode, kData, kKernel };
+  std::error_code error;
+  const std::filesystem::path own = std::filesystem::canonical(executable, error);
+  std::map<std::string, std::int64_t> per_library;
+  std::int64_t frame_blocks = 0;
+  for (const Mapping& m : read_smaps(pid)) {
+    Share share = kAnonymous;
+    if (m.path.empty()) {
+      const bool whole_blocks =
+          m.size_bytes >= kFrameBlockBytes && m.size_bytes % kFrameBlockBytes == 0;
+      if (whole_blocks) frame_blocks += m.size_bytes / kFrameBlockBytes;
+      share = whole_blocks ? kFrames : kAnonymous;
+    } else if (m.path.starts_with("/SYSV")) {
+      share = kWindow;
+    } else if (m.path == "[heap]") {
+      share = kHeap;
+    } else if (m.path == "[stack]") {
+      share = kStack;
+    } else if (m.path.starts_with("[")) {
+      share = kKernel;
+    } else if (m.path == own.string()) {
+      share = kExecutable;
+    } else {
+      share = m.permissions.find('x') != std::string::npos ? kCode : kData;
+      per_library[std::filesystem::path(m.path).filename().string()] += m.resident_bytes;
+    }
+    shares[share].resident_bytes += m.resident_bytes;
+    ++shares[share].mappings;
+  }
+  shares[kFrames].what =
+      "decoded frames (" + std::to_string(frame_blocks) + " anonymous blocks of one frame)";
+  std::vector<MemoryShare> libraries;
+  for (const auto& [name, bytes] : per_library) libraries.push_back({"  " + name, bytes, 0});
+  std::sort(libraries.begin(), libraries.end(),
+            [](const auto& a, const auto& b) { return a.resident_bytes > b.resident_bytes; });
+  libraries.resize(std::min(libraries.size(), kLibrariesListed));
+  shares.insert(shares.end(), libraries.begin(), libraries.end());
+  return shares;
+}
+
+}  // namespace tolmarin::bench
