@@ -7,13 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "controls/controls.h"
-#include "engine/animation.h"
 #include "engine/illustration.h"
-#include "engine/pacing.h"
-#include "surface/surface_geometry.h"
+#include "engine/playback.h"
 #include "tests/support/frame_matcher.h"
 #include "tests/support/frame_watch.h"
+#include "tests/support/pointer_speed.h"
 #include "tests/support/viewer_session.h"
 
 namespace tolmarin::e2e {
@@ -42,14 +40,12 @@ struct Pace {
 };
 
 inline Pace pace_of_count(double count) {
-  return {
-      std::chrono::nanoseconds(static_cast<std::int64_t>(delay_steps(count)) * kStepNanoseconds)};
+  return {count_wait(count)};
 }
 
 // The pace a pointer resting on window pixel `p` sets.
 inline Pace pace_at(Point p) {
-  const UserPoint units = to_user_units(p.x, p.y);
-  return pace_of_count(speed_count(units.x, units.y));
+  return pace_of_count(pointer_count({p.x, p.y}));
 }
 
 inline const Pace kStartUpPace = pace_of_count(kStartDelayCount);
