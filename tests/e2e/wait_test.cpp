@@ -24,6 +24,7 @@ constexpr ScreenSize kLargeScreen{4096, 3072};
 constexpr auto kPromptly = milliseconds(1000);
 constexpr auto kLongWaitAtLeast = std::chrono::seconds(10);
 constexpr Point kPressPointer{40, 40};
+constexpr auto kHoldCheck = milliseconds(700);
 
 // A viewer on the large screen whose animation has just begun a wait of many seconds.
 class LongWaitTest : public ::testing::Test {
@@ -46,8 +47,13 @@ class LongWaitTest : public ::testing::Test {
     client().press_button();
     client().move_pointer_in(window(), release.x, release.y);
     client().release_button();
-    // The frame under way when the count changed ends within the start-up pace.
+    // The frame under way when the count changed ends within the start-up pace; the next one
+    // holds.
     std::this_thread::sleep_for(kStartUpPace.frame_period * 3);
+    const std::optional<int> held = watch().wait_for_frame(kReactionTimeout);
+    ASSERT_TRUE(held.has_value());
+    ASSERT_FALSE(watch().wait_for_slot_other_than(*held, kHoldCheck).has_value())
+        << "the long frame did not begin";
     ASSERT_TRUE(session_->viewer().running()) << session_->viewer().stderr_text();
   }
 
