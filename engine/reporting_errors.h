@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/internal_error.h"
@@ -11,20 +13,24 @@ namespace tolmarin {
 
 constexpr int kFailureStatus = 1;
 
-// Runs `run`; returns 0 when it returns, or writes why it threw to `errors` and returns
-// kFailureStatus.
+// Runs `run`; returns 0 when it returns, or writes why it threw to `errors` as one "tolmarin:"
+// line, hands the same line without its newline to `also_show` when given (a windowed program
+// may have nowhere to print), and returns kFailureStatus.
 template <typename F>
-int run_reporting_errors(std::FILE* errors, F&& run) {
+int run_reporting_errors(std::FILE* errors, F&& run,
+                         const std::function<void(const std::string&)>& also_show = {}) {
+  std::string line;
   try {
     std::forward<F>(run)();
+    return 0;
   } catch (const InternalError& e) {
-    std::fprintf(errors, "tolmarin: internal error: %s\n", e.what());
-    return kFailureStatus;
+    line = std::string("tolmarin: internal error: ") + e.what();
   } catch (const std::exception& e) {
-    std::fprintf(errors, "tolmarin: %s\n", e.what());
-    return kFailureStatus;
+    line = std::string("tolmarin: ") + e.what();
   }
-  return 0;
+  std::fprintf(errors, "%s\n", line.c_str());
+  if (also_show) also_show(line);
+  return kFailureStatus;
 }
 
 }  // namespace tolmarin

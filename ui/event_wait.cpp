@@ -1,5 +1,6 @@
 // The wait between frames: on X the connection and the signal pipe are polled with a nanosecond
-// timeout; elsewhere SDL's own event wait, with a short sleep for the last millisecond.
+// timeout; on Windows the message queue and a high-resolution timer; elsewhere SDL's own event
+// wait, with a short sleep for the last millisecond.
 #include "ui/event_wait.h"
 
 #include <SDL_syswm.h>
@@ -13,6 +14,10 @@
 
 #include <ctime>
 #define TOLMARIN_WAIT_ON_X 1
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 namespace tolmarin {
@@ -53,6 +58,42 @@ void wait_on_x(Display* display, int signal_fd, Clock::time_point deadline) {
 }
 #endif
 
+#ifdef _WIN32
+// Windows' default timer tick is 15.6 ms; a high-resolution waitable timer ends a wait to within
+// a fraction of a millisecond, and waiting on it together with the thread's message queue keeps
+// the window served meanwhile.
+HANDLE make_precise_timer() {
+#ifdef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                        TIMER_ALL_ACCESS);
+  if (timer != nullptr) return timer;
+#endif
+  // Older systems: an ordinary timer, as precise as the system's timer resolution.
+  return CreateWaitableTimerW(nullptr, TRUE, nullptr);
+}
+
+void wait_on_messages(HANDLE timer, Clock::time_point deadline) {
+  constexpr DWORD kMessages = QS_ALLINPUT;
+  if (deadline == Clock::time_point::max() || timer == nullptr) {
+    const DWORD timeout = deadline == Clock::time_point::max() ? INFINITE : 1;
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, kMessages, MWMO_INPUTAVAILABLE);
+    return;
+  }
+  const auto remaining = std::max(deadline - Clock::now(), Clock::duration::zero());
+  // Relative due times are negative, in 100-nanosecond units.
+  LARGE_INTEGER due;
+  due.QuadPart = -static_cast<LONGLONG>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count() / 100);
+  if (due.QuadPart == 0) return;
+  if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    wait_with_sdl(deadline);
+    return;
+  }
+  MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, kMessages, MWMO_INPUTAVAILABLE);
+  CancelWaitableTimer(timer);
+}
+#endif
+
 }  // namespace
 
 EventWait::EventWait(SDL_Window* window, const TerminationSignals& signals) : signals_(signals) {
@@ -65,6 +106,15 @@ EventWait::EventWait(SDL_Window* window, const TerminationSignals& signals) : si
 #else
   static_cast<void>(window);
 #endif
+#ifdef _WIN32
+  timer_ = make_precise_timer();
+#endif
+}
+
+EventWait::~EventWait() {
+#ifdef _WIN32
+  if (timer_ != nullptr) CloseHandle(timer_);
+#endif
 }
 
 void EventWait::until(Clock::time_point deadline) {
@@ -74,7 +124,11 @@ void EventWait::until(Clock::time_point deadline) {
     return;
   }
 #endif
+#ifdef _WIN32
+  wait_on_messages(timer_, deadline);
+#else
   wait_with_sdl(deadline);
+#endif
 }
 
 }  // namespace tolmarin

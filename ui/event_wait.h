@@ -14,6 +14,9 @@ namespace tolmarin {
 class EventWait {
  public:
   EventWait(SDL_Window* window, const TerminationSignals& signals);
+  ~EventWait();
+  EventWait(const EventWait&) = delete;
+  EventWait& operator=(const EventWait&) = delete;
 
   // Returns at `deadline` at the latest, earlier when events may be waiting to be taken in.
   void until(Clock::time_point deadline);
@@ -21,6 +24,7 @@ class EventWait {
  private:
   const TerminationSignals& signals_;
   _XDisplay* x_display_ = nullptr;  // set when the window lives on an X server
+  void* timer_ = nullptr;           // Windows: the waitable timer's handle
 };
 
 }  // namespace tolmarin

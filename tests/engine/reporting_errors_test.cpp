@@ -64,8 +64,12 @@ TEST(RunReportingErrors, EachFailureGivesOneLineAndStatusOneAndSuccessGivesZero)
     SCOPED_TRACE(row.what);
     MemoryStream errors;
     ASSERT_NE(errors.get(), nullptr);
-    EXPECT_EQ(run_reporting_errors(errors.get(), row.run), row.status);
+    std::string shown;
+    EXPECT_EQ(run_reporting_errors(errors.get(), row.run,
+                                   [&shown](const std::string& line) { shown += line + "\n"; }),
+              row.status);
     EXPECT_EQ(errors.close_and_read(), row.message);
+    EXPECT_EQ(shown, row.message) << "the line shown where there is no console";
   }
 }
 
