@@ -69,9 +69,10 @@ LicenseTerms read_debian_copyright(const std::filesystem::path& path) {
       license = *field_value(line, "License");
     } else if (!license.empty() && field_value(line, "License") == license &&
                i + 1 < lines.size() && lines[i + 1].starts_with(' ')) {
-      // The stand-alone paragraph: continuation lines, " ." for a blank one.
+      // The stand-alone paragraph: continuation lines, " ." for a blank one. A line of spaces
+      // only is where some parsers end the paragraph, so it ends it here too.
       std::ostringstream terms;
-      for (++i; i < lines.size() && lines[i].starts_with(' '); ++i) {
+      for (++i; i < lines.size() && lines[i].starts_with(' ') && !trimmed(lines[i]).empty(); ++i) {
         terms << (lines[i] == " ." ? "" : lines[i].substr(1)) << '\n';
       }
       result.terms = trimmed(terms.str());
