@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
-# (dpkg-dev and file: the Debian package works out its dependencies with them.)
+# (dpkg-dev and file: the Debian package works out its dependencies with them. lintian, appstream,
+# desktop-file-utils, man-db and groff-base: the package test checks the package with them.)
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev valgrind
+  lintian appstream desktop-file-utils man-db groff-base
 )
 
 missing=()

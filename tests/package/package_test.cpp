@@ -7,12 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/illustration.h"
-#include "tests/package/unpacked_package.h"
+#include "tests/package/package_fixture.h"
 #include "tests/package/window_properties.h"
 #include "tests/support/viewer_session.h"
 
@@ -59,19 +58,6 @@ std::optional<std::pair<int, int>> png_size(const fs::path& path) {
 std::uint32_t channel(std::uint32_t argb, int shift) {
   return (argb >> shift) & 0xff;
 }
-
-class Package : public testing::Test {
- protected:
-  // Building the package takes seconds, so every test shares one.
-  static void SetUpTestSuite() { package_ = std::make_unique<UnpackedPackage>(); }
-  static void TearDownTestSuite() { package_.reset(); }
-
-  static const UnpackedPackage& package() { return *package_; }
-  static fs::path installed(const fs::path& path) { return package().root() / "usr" / path; }
-
- private:
-  static inline std::unique_ptr<UnpackedPackage> package_;
-};
 
 TEST_F(Package, InstallsTheProgramWithAMenuEntryAndIconsThatFindIt) {
   const auto entry = desktop_entry(installed("share/applications/tolmarin.desktop"));

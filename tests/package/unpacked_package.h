@@ -15,6 +15,8 @@ class UnpackedPackage {
   UnpackedPackage(const UnpackedPackage&) = delete;
   UnpackedPackage& operator=(const UnpackedPackage&) = delete;
 
+  // The package file itself.
+  const std::filesystem::path& deb() const { return deb_; }
   // The unpacked file tree, holding usr/...
   const std::filesystem::path& root() const { return root_; }
   // The value of a control field such as "Depends", or empty when the package has none.

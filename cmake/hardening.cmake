@@ -1,0 +1,50 @@
+# The hardening Debian builds its own packages with, in every build type. Included before any
+# target is made, so every program and library gets it.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+check_pie_supported(OUTPUT_VARIABLE pie_message LANGUAGES CXX)
+if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+  message(STATUS "The linker makes no position independent executables: ${pie_message}")
+endif()
+
+add_compile_options(-Wformat -Werror=format-security)
+
+# The linker needs the flag too where the stack guard lives in a library of its own (mingw's
+# libssp); elsewhere it is harmless there.
+check_cxx_compiler_flag(-fstack-protector-strong have_stack_protector_strong)
+if(have_stack_protector_strong)
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong)
+endif()
+
+# Not on every target (GCC rejects both on some architectures).
+check_cxx_compiler_flag(-fstack-clash-protection have_stack_clash_protection)
+if(have_stack_clash_protection)
+  add_compile_options(-fstack-clash-protection)
+endif()
+check_cxx_compiler_flag(-fcf-protection have_cf_protection)
+if(have_cf_protection)
+  add_compile_options(-fcf-protection)
+endif()
+
+# The checked string and memory functions exist only in optimised code, so Debug and a build with
+# no build type are optimised for debugging (-Og) rather than not at all. AddressSanitizer does
+# not work with them and checks the same accesses more closely, so the sanitizer build goes
+# without.
+if(NOT TOLMARIN_SANITIZE)
+  # -U first: some toolchains define it already, and a different level would be redefined.
+  add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  add_compile_options("$<$<OR:$<CONFIG:Debug>,$<CONFIG:>>:-Og>")
+endif()
+
+# Full RELRO and immediate binding are ELF matters; PE linkers ignore -z with a warning only, so
+# the link check alone cannot tell.
+if(NOT WIN32)
+  check_linker_flag(CXX "LINKER:-z,relro,-z,now" have_relro_now)
+  if(have_relro_now)
+    add_link_options("LINKER:-z,relro" "LINKER:-z,now")
+  endif()
+endif()
