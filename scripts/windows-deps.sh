@@ -16,7 +16,8 @@ shopt -s inherit_errexit
 readonly architectures=(i686 x86_64)
 readonly source_packages=(libsdl2 libjpeg-turbo)
 readonly cache_root=/var/cache/tolmarin/windows-deps
-readonly script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+readonly script_dir
 readonly toolchain_dir="$script_dir/../cmake/toolchains"
 readonly apt=(apt-get -o DPkg::Lock::Timeout=600)
 
@@ -67,6 +68,7 @@ has_source_entry() {
 # repositories) are left out: most publish no sources, and apt-get update would fail on them.
 write_source_entries() {
   local codename
+  # shellcheck source=/dev/null
   codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
   local sources_text list_text
   sources_text="$(awk -v codename="$codename" '

@@ -22,8 +22,9 @@ die() {
   exit 1
 }
 
-[ $# -le 1 ] && [[ "$windows_arch" == win64 || "$windows_arch" == win32 ]] ||
+if [ $# -gt 1 ] || [[ "$windows_arch" != win64 && "$windows_arch" != win32 ]]; then
   die "usage: $0 [win64|win32]"
+fi
 command -v wine >/dev/null || die "wine is missing; run scripts/windows-deps.sh"
 # Without wine32 a 32-bit program starts, does nothing and reports success.
 dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed' ||

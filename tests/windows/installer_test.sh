@@ -18,8 +18,11 @@ set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "${BASH_SOURCE[0]}" "$@"
 fi
-readonly setup="$(realpath "$1")" exe_i686="$(realpath "$2")" exe_x86_64="$(realpath "$3")"
-readonly repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+setup="$(realpath "$1")"
+exe_i686="$(realpath "$2")"
+exe_x86_64="$(realpath "$3")"
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+readonly setup exe_i686 exe_x86_64 repo
 readonly uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolmarin'
 
 failures=0
