@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 
-.PHONY: all deps configure build run test bench frames format clean
+.PHONY: all deps configure build run test bench frames windows format clean
 
 all: build
 
@@ -43,8 +43,13 @@ bench: configure
 frames: build
 	./$(BUILD)/tools/tolmarin_render assets
 
+# Both Windows programs, their zips and the installer, cross-built with mingw-w64 (see
+# packaging/windows/README.md); the first run builds SDL2 and libjpeg-turbo for Windows.
+windows:
+	bash scripts/windows-build.sh
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-windows dist

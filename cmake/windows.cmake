@@ -3,7 +3,7 @@
 #   tolmarin_add_windows_resources(<program target>)
 #   tolmarin_add_windows_zip(<program target>)   # target windows_zip:
 #                                                 # dist/tolmarin-<version>-windows-<arch>.zip
-# Both read TOLMARIN_ASSET_DIR and the project version.
+# Both read TOLMARIN_ASSETS_DIR and the project version.
 enable_language(RC)
 
 set(TOLMARIN_WINDOWS_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
@@ -11,10 +11,10 @@ set(TOLMARIN_WINDOWS_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/window
 function(tolmarin_add_windows_resources target)
   # The .ico holds the renderer's PNGs as they are, so it shows the same drawing as the Linux icon.
   set(icon ${CMAKE_CURRENT_BINARY_DIR}/tolmarin.ico)
-  file(GLOB icon_pictures CONFIGURE_DEPENDS ${TOLMARIN_ASSET_DIR}/icon/*x*.png)
+  file(GLOB icon_pictures CONFIGURE_DEPENDS ${TOLMARIN_ASSETS_DIR}/icon/*x*.png)
   add_custom_command(
     OUTPUT ${icon}
-    COMMAND ${CMAKE_COMMAND} -DICON_DIR=${TOLMARIN_ASSET_DIR}/icon -DOUTPUT=${icon}
+    COMMAND ${CMAKE_COMMAND} -DICON_DIR=${TOLMARIN_ASSETS_DIR}/icon -DOUTPUT=${icon}
             -P ${TOLMARIN_WINDOWS_PACKAGING_DIR}/make_icon.cmake
     DEPENDS ${icon_pictures} ${TOLMARIN_WINDOWS_PACKAGING_DIR}/make_icon.cmake
     COMMENT "Writing the Windows icon"
