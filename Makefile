@@ -17,7 +17,7 @@ deps:
 
 # Everything on for development: the tests, the renderer, the benchmark, warnings as errors.
 DEV_OPTIONS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTOLMARIN_BUILD_RENDERER=ON \
-	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON
+	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON -DTOLMARIN_TEST_WINDOWS=ON
 
 configure: deps
 	cmake -S . -B $(BUILD) $(DEV_OPTIONS) > /dev/null
@@ -28,11 +28,12 @@ build: configure
 run: build
 	./$(BUILD)/tolmarin
 
-test: build
+# The Windows programs are tested too, under Wine.
+test: build windows
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE package
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE "package|windows"
 
 # Speed and memory figures beside their targets, on an Xvfb of its own; about a minute.
 bench: configure
