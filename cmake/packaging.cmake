@@ -27,7 +27,7 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/data/tolmarin.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The renderer draws the icon at the sizes the hicolor theme has folders for.
-foreach(size 48 64 128 256)
+foreach(size 16 32 48 64 128 256)
   install(FILES ${TOLMARIN_ASSETS_DIR}/icon/${size}x${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME tolmarin.png)

@@ -10,7 +10,7 @@
 namespace tolmarin::artwork {
 
 // The sizes a desktop looks for, in pixels across; the icon is square.
-inline constexpr std::array<int, 4> kIconSizesPx = {48, 64, 128, 256};
+inline constexpr std::array<int, 6> kIconSizesPx = {16, 32, 48, 64, 128, 256};
 
 // An ARGB32 picture `size_px` across, transparent outside the tile.
 CairoSurface render_icon(int size_px);
