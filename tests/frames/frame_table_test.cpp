@@ -23,7 +23,7 @@ std::vector<std::uint8_t> read_asset(int number) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::uint8_t> holder_bytes(int number) {
+std::vector<std::uint8_t> embedded_bytes(int number) {
   const auto bytes = frame_jpeg(number);
   return {bytes.begin(), bytes.end()};
 }
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> with_height(std::vector<std::uint8_t> jpeg, int height
 }
 
 TEST(DecodeFrame, DamagedPictureIsAnInternalErrorNamingTheFrame) {
-  const std::vector<std::uint8_t> good = holder_bytes(7);
+  const std::vector<std::uint8_t> good = embedded_bytes(7);
   std::vector<std::uint8_t> not_jpeg = good;
   not_jpeg[0] = 0;
   std::vector<std::uint8_t> corrupt_scan = good;

@@ -29,7 +29,7 @@ int first_row_below_cams();
 void draw_head(cairo_t* cr);
 void draw_copy(cairo_t* cr, const CopyPose& pose);
 
-// Renders the frame of holder number `frame` (1..24).
+// Renders frame number `frame` (1..24).
 RgbImage render_frame(int frame);
 
 }  // namespace tolmarin::artwork

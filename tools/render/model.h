@@ -36,7 +36,7 @@ constexpr double radians(double degrees) {
 }
 
 inline constexpr int kCopyCount = 4;
-inline constexpr int kPeakFrame = 13;  // holder number whose cams have the lobe nose on the roller
+inline constexpr int kPeakFrame = 13;  // the frame whose cams have the lobe nose on the roller
 inline constexpr double kCamStepDeg = 15.0;  // counter-clockwise turn of every cam per frame
 inline constexpr double kFirstCopyXPx = 81.0;
 inline constexpr double kCopyPitchPx = 117.0;
