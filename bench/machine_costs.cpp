@@ -27,6 +27,7 @@ std::chrono::nanoseconds median(std::vector<Clock::duration> times) {
 std::chrono::nanoseconds frame_copy_cost() {
   const auto bytes = static_cast<std::size_t>(kFrameBytes);
   std::vector<std::vector<std::uint8_t>> sources;
+  sources.reserve(kSources);
   for (int i = 0; i < kSources; ++i) sources.emplace_back(bytes, static_cast<std::uint8_t>(i));
   std::vector<std::uint8_t> target(bytes);
   std::vector<Clock::duration> times;

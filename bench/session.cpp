@@ -43,8 +43,10 @@ std::string pointer_name(WindowPixel p) {
 class Readings {
  public:
   Readings(pid_t viewer, std::optional<pid_t> server)
-      : viewer_pid_(viewer), server_pid_(server), start_(Clock::now()) {
-    viewer_ = e2e::cpu_time(viewer);
+      : viewer_pid_(viewer),
+        server_pid_(server),
+        start_(Clock::now()),
+        viewer_(e2e::cpu_time(viewer)) {
     if (server) server_ = e2e::cpu_time(*server);
   }
   CpuShare viewer_share() const { return cpu_share(viewer_, e2e::cpu_time(viewer_pid_), since()); }
