@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 
-.PHONY: all deps configure build run test bench frames format clean
+.PHONY: all deps configure build lint run test bench frames format clean
 
 all: build
 
@@ -25,10 +25,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# clang-tidy and cppcheck on our sources, from the build's compile database; any finding fails.
+lint: build
+	bash scripts/lint.sh $(BUILD) $(JOBS)
+
 run: build
 	./$(BUILD)/tolmarin
 
-test: build
+test: build lint
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

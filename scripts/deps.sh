@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
-# (dpkg-dev and file: the Debian package works out its dependencies with them.)
+# (dpkg-dev and file: the Debian package works out its dependencies with them; clang-tidy,
+# cppcheck and python3: scripts/lint.sh.)
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev valgrind
+  clang-tidy cppcheck python3
 )
 
 missing=()
