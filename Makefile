@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 
-.PHONY: all deps configure build run test bench frames windows format clean
+.PHONY: all deps configure build lint run test bench frames windows format clean
 
 all: build
 
@@ -25,11 +25,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# clang-tidy and cppcheck on our sources, from the build's compile database; any finding fails.
+lint: build
+	bash scripts/lint.sh $(BUILD) $(JOBS)
+
 run: build
 	./$(BUILD)/tolmarin
 
 # The Windows programs are tested too, under Wine.
-test: build windows
+test: build windows lint
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

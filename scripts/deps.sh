@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need, when any is missing.
 # (dpkg-dev and file: the Debian package works out its dependencies with them. lintian, appstream,
-# desktop-file-utils, man-db and groff-base: the package test checks the package with them.)
+# desktop-file-utils, man-db and groff-base: the package test checks the package with them.
+# clang-tidy, cppcheck and python3: scripts/lint.sh.)
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev valgrind
   lintian appstream desktop-file-utils man-db groff-base
+  clang-tidy cppcheck python3
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "ui/sdl_platform.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -93,8 +94,9 @@ void copy_frame_rows(const Picture& frame, SDL_Surface& surface) {
   }
   auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
   for (int y = 0; y < rows; ++y) {
-    std::uint8_t* target =
-        pixels + surface.pitch * (y + kBorderPixels) + kBytesPerPixel * kBorderPixels;
+    std::uint8_t* target = pixels +
+                           static_cast<std::ptrdiff_t>(surface.pitch) * (y + kBorderPixels) +
+                           kBytesPerPixel * kBorderPixels;
     std::memcpy(target, frame.row(y), kBytesPerPixel * columns);
   }
   if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);

@@ -31,7 +31,7 @@ constexpr auto kActionSpacing = std::chrono::milliseconds(2);
 constexpr int kMinPressSpacingPixels = 64;
 // Start-up decoding and first-use buffers are done by the baseline; growth beyond this over the
 // storm would be a leak of the viewer's or a queue that never drains.
-constexpr std::int64_t kRssGrowthLimitBytes = 4 * 1024 * 1024;
+constexpr std::int64_t kRssGrowthLimitBytes = std::int64_t{4} * 1024 * 1024;
 #ifdef __SANITIZE_ADDRESS__
 // AddressSanitizer holds freed memory in quarantine, so resident memory says nothing about leaks
 // there; LeakSanitizer checks them as the viewer exits instead.
@@ -92,7 +92,7 @@ class StormTest : public ViewerTest {
   // the window, and a release out there then never reaches the viewer, which would leave the
   // count of clicks unknown.
   void click_or_drag() {
-    Point press;
+    Point press{};
     do {
       press = on_window();
     } while (last_press_ && std::abs(press.x - last_press_->x) < kMinPressSpacingPixels &&

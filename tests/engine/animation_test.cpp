@@ -24,12 +24,12 @@ std::vector<std::string> start_up_log(int last_pump) {
   int pumps = 0;
   for (int slot = 1; slot < kFrameCount && pumps < last_pump; ++slot, ++pumps) {
     log.push_back("load " + std::to_string(slot));
-    log.push_back("pump");
+    log.emplace_back("pump");
   }
   for (int slot = 1; pumps < last_pump; slot = wrap_position(slot + 1), ++pumps) {
     log.push_back("show " + std::to_string(slot));
-    log.push_back("wait 1000001");
-    log.push_back("pump");
+    log.emplace_back("wait 1000001");
+    log.emplace_back("pump");
   }
   return log;
 }

@@ -33,7 +33,7 @@ class FakePlatform : public Platform {
 
   void pump_events(InputSink& sink) override {
     ++pumps_;
-    log_.push_back("pump");
+    log_.emplace_back("pump");
     if (pumps_ > pump_limit_) throw std::logic_error("fake platform: the run outlived its script");
     for (const InputEvent& event : script_[pumps_]) {
       if (sink.has_quit()) break;

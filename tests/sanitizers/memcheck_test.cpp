@@ -35,6 +35,7 @@ TEST(Memcheck, SessionFromStartToEscapeHasNoErrorsAndNoDefiniteLeaks) {
                        {TOLMARIN_VALGRIND_COMMAND, "--tool=memcheck", "--leak-check=full",
                         "--errors-for-leak-kinds=definite",
                         "--error-exitcode=" + std::to_string(kMemcheckErrorStatus),
+                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): joined on purpose
                         "--suppressions=" TOLMARIN_VALGRIND_SUPPRESSIONS, "--num-callers=40"});
   const std::optional<WindowId> window =
       client.wait_for_window(viewer.pid(), kCaption, kWindowTimeout);

@@ -33,7 +33,7 @@ class SpawnActions {
   posix_spawn_file_actions_t* get() { return &actions_; }
 
  private:
-  posix_spawn_file_actions_t actions_;
+  posix_spawn_file_actions_t actions_{};
 };
 
 std::vector<char*> c_strings(const std::vector<std::string>& strings) {

@@ -34,7 +34,7 @@ void copy_rgb_row(const XImage& image, int y, std::uint8_t* rgb) {
     const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
                       static_cast<std::size_t>(y) * static_cast<std::size_t>(image.bytes_per_line);
     for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* bgrx = src + kPlainBytesPerPixel * x;
+      const std::uint8_t* bgrx = src + kPlainBytesPerPixel * static_cast<std::size_t>(x);
       std::uint8_t* dst = rgb + RgbImage::kBytesPerPixel * static_cast<std::size_t>(x);
       dst[0] = bgrx[2];
       dst[1] = bgrx[1];

@@ -30,6 +30,7 @@ TEST(ToUserUnits, MapsTheInteriorOntoItsScaleAndTheBorderBelowZero) {
 }
 
 TEST(BorderGrey, IsASunkenEdgeTwoPixelsWide) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only aggregate rows, each sets x, y
   const struct {
     int x, y;
     std::optional<std::uint8_t> grey;

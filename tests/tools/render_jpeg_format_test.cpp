@@ -108,10 +108,10 @@ Parsed parse(const Bytes& file) {
   while (pos + 4 <= file.size()) {
     EXPECT_EQ(file[pos], 0xFF) << "at offset " << pos;
     const std::uint8_t marker = file[pos + 1];
-    const std::size_t length = (file[pos + 2] << 8) | file[pos + 3];
-    Segment segment{marker, Bytes(file.begin() + pos + 4, file.begin() + pos + 2 + length)};
+    const std::size_t segment_length = (file[pos + 2] << 8) | file[pos + 3];
+    Segment segment{marker, Bytes(file.begin() + pos + 4, file.begin() + pos + 2 + segment_length)};
     out.segments.push_back(segment);
-    pos += 2 + length;
+    pos += 2 + segment_length;
     if (marker == 0xDA) break;
   }
   // Entropy-coded data runs to the EOI marker; inside it 0xFF is only ever stuffed with 0x00.

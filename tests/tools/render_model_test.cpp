@@ -27,7 +27,10 @@ double peak_lift(int copy) {
 
 TEST(LiftLaw, IsPeriodicContinuousAndZeroOutsideTheLobe) {
   constexpr double kStep = 1e-3;
-  for (double psi = -kTwoPi; psi < kTwoPi; psi += kStep) {
+  // Whole steps counted in an integer: a float counter gathers rounding error at every step.
+  constexpr int kSteps = static_cast<int>(2.0 * kTwoPi / kStep);
+  for (int i = 0; i <= kSteps; ++i) {
+    const double psi = -kTwoPi + i * kStep;
     EXPECT_NEAR(lift_law(psi), lift_law(psi + kTwoPi), 1e-9) << "psi " << psi;
     // No jump in position, and none in velocity: the second difference stays tiny.
     const double before = lift_law(psi - kStep), here = lift_law(psi),
@@ -98,6 +101,7 @@ TEST(Linkage, LeverRollerStaysOnTheCamOutline) {
   const std::vector<Vec2> local = cam_outline(7200);
   for (int frame = 1; frame <= kFrameCount; ++frame) {
     std::vector<Vec2> outline;
+    outline.reserve(local.size() + 1);
     for (Vec2 p : local) outline.push_back(dim::kCamCentre + rotated(p, cam_angle_rad(frame)));
     outline.push_back(outline.front());
     for (int copy = 0; copy < kCopyCount; ++copy) {

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   constexpr int kSize = tolmarin::kWindowIconSizePixels;
   std::vector<unsigned char> bytes;
   if (!tolmarin::embed::read_file(icon_path, bytes) ||
+      // cppcheck-suppress knownConditionTrueFalse ; it misses that read_file fills bytes
       bytes.size() != std::size_t{kSize} * kSize * kBytesPerPixel) {
     std::fprintf(stderr, "tolmarin_embed_icon: cannot read %s as a %dx%d ARGB picture\n",
                  icon_path.c_str(), kSize, kSize);

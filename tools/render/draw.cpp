@@ -100,7 +100,7 @@ CairoPattern cylinder_gradient(double axis_x, double r, const Shade& s) {
 }
 
 // Paints the band of the part just inside its edge on the side facing `offset` away.
-void paint_rim(cairo_t* cr, cairo_pattern_t* mask, Vec2 offset, Rgb colour, double alpha) {
+void paint_rim(cairo_t* cr, cairo_pattern_t* mask, Vec2 offset, const Rgb& colour, double alpha) {
   cairo_push_group(cr);
   set_rgb(cr, colour);
   cairo_mask(cr, mask);
@@ -228,6 +228,7 @@ void seat_insert_path(cairo_t* cr, double cx, double side) {
   const std::vector<Vec2> half = {{21.0, 327.0},      {26.0, 327.0}, {26.0, kHeadFaceY},
                                   {15.0, kHeadFaceY}, {15.0, 336.5}, {21.0, 330.5}};
   std::vector<Vec2> points;
+  points.reserve(half.size());
   for (Vec2 p : half) points.push_back({cx + side * p.x, p.y});
   polygon(cr, points);
 }
@@ -248,7 +249,7 @@ void draw_head(cairo_t* cr) {
   cairo_clip(cr);
   set_rgb(cr, kOlive.dark, 0.85);
   cairo_set_line_width(cr, 0.9);
-  for (double x = -kFrameHeightPx; x < kFrameWidthPx + kFrameHeightPx; x += 4.0) {
+  for (int x = -kFrameHeightPx; x < kFrameWidthPx + kFrameHeightPx; x += 4) {
     cairo_move_to(cr, x, kFrameHeightPx);
     cairo_line_to(cr, x + kFrameHeightPx, 0.0);
   }
@@ -531,6 +532,7 @@ void draw_lever(cairo_t* cr, const CopyPose& pose) {
     cairo_close_path(ctx);
     // Foot: the working curve underneath, a shallower arc for its back.
     std::vector<Vec2> foot;
+    foot.reserve(curve.size() + 25);
     for (Vec2 p : curve) foot.push_back(at(p));
     const double from = dim::kWorkingCurveFromRad + radians(1.0);
     const double to = dim::kWorkingCurveToRad - radians(1.5);
@@ -598,7 +600,7 @@ void draw_return_spring(cairo_t* cr, const CopyPose& pose) {
   cairo_clip_preserve(cr);
   set_rgb(cr, kOlive.dark, 0.85);
   cairo_set_line_width(cr, 0.9);
-  for (double d = -12.0; d <= 12.0; d += 4.0) {
+  for (int d = -12; d <= 12; d += 4) {
     cairo_move_to(cr, anchor.x + d - 8.0, anchor.y + 8.0);
     cairo_line_to(cr, anchor.x + d + 8.0, anchor.y - 8.0);
   }
@@ -615,6 +617,7 @@ void draw_cam(cairo_t* cr, const CopyPose& pose) {
   const Vec2 o = dim::kCamCentre;
   const std::vector<Vec2> local = cam_outline(360);
   std::vector<Vec2> outline;
+  outline.reserve(local.size());
   for (Vec2 p : local) outline.push_back(o + rotated(p, pose.cam_angle));
   CairoPattern fill = face_gradient(o, 26.0, kBlueGrey);
   paint_part(

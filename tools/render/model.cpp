@@ -88,8 +88,8 @@ double lever_angle_on_cam(Vec2 pivot, double cam_angle) {
 }
 
 struct FollowerRest {
-  Vec2 pivot;    // the lash adjuster's ball, where the adjuster settled
-  double angle;  // follower angle with the pad on the closed valve's tip
+  Vec2 pivot;          // the lash adjuster's ball, where the adjuster settled
+  double angle = 0.0;  // follower angle with the pad on the closed valve's tip
 };
 
 // How far below the closed valve's tip the pad reaches (positive: the valve is pushed open).
