@@ -213,6 +213,7 @@ std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path&
   shares[kFrames].what =
       "decoded frames (" + std::to_string(frame_blocks) + " anonymous blocks of one frame)";
   std::vector<MemoryShare> libraries;
+  libraries.reserve(per_library.size());
   for (const auto& [name, bytes] : per_library) libraries.push_back({"  " + name, bytes, 0});
   std::sort(libraries.begin(), libraries.end(),
             [](const auto& a, const auto& b) { return a.resident_bytes > b.resident_bytes; });

@@ -79,6 +79,7 @@ std::string load_average() {
 double frame_copy_ms() {
   const auto bytes = static_cast<std::size_t>(kDecodedFrameBytes);
   std::vector<std::vector<std::uint8_t>> sources;
+  sources.reserve(kFrameCount);
   for (int slot = 0; slot < kFrameCount; ++slot) {
     sources.emplace_back(bytes, static_cast<std::uint8_t>(slot));
   }

@@ -107,15 +107,15 @@ EventWait::EventWait(SDL_Window* window, const TerminationSignals& signals) : si
   static_cast<void>(window);
 #endif
 #ifdef _WIN32
-  timer_ = make_precise_timer();
+  timer_.reset(make_precise_timer());
 #endif
 }
 
-EventWait::~EventWait() {
 #ifdef _WIN32
-  if (timer_ != nullptr) CloseHandle(timer_);
-#endif
+void EventWait::TimerCloser::operator()(void* handle) const {
+  CloseHandle(handle);
 }
+#endif
 
 void EventWait::until(Clock::time_point deadline) {
 #ifdef TOLMARIN_WAIT_ON_X
@@ -125,7 +125,7 @@ void EventWait::until(Clock::time_point deadline) {
   }
 #endif
 #ifdef _WIN32
-  wait_on_messages(timer_, deadline);
+  wait_on_messages(timer_.get(), deadline);
 #else
   wait_with_sdl(deadline);
 #endif

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "engine/pacing.h"
 #include "ui/termination_signals.h"
 
@@ -14,9 +16,6 @@ namespace tolmarin {
 class EventWait {
  public:
   EventWait(SDL_Window* window, const TerminationSignals& signals);
-  ~EventWait();
-  EventWait(const EventWait&) = delete;
-  EventWait& operator=(const EventWait&) = delete;
 
   // Returns at `deadline` at the latest, earlier when events may be waiting to be taken in.
   void until(Clock::time_point deadline);
@@ -24,7 +23,12 @@ class EventWait {
  private:
   const TerminationSignals& signals_;
   _XDisplay* x_display_ = nullptr;  // set when the window lives on an X server
-  void* timer_ = nullptr;           // Windows: the waitable timer's handle
+#ifdef _WIN32
+  struct TimerCloser {
+    void operator()(void* handle) const;
+  };
+  std::unique_ptr<void, TimerCloser> timer_;  // a waitable timer
+#endif
 };
 
 }  // namespace tolmarin

@@ -16,12 +16,14 @@ using Shmget = int (*)(key_t, size_t, int);
 
 }  // namespace
 
-extern "C" int shmget(key_t key, size_t size, int flags) {
+extern "C" int shmget(key_t key, size_t size,
+                      int shmflg) {  // NOLINT(readability-inconsistent-declaration-parameter-name):
+                                     // glibc names the flags shmflg
   static const auto system_shmget = reinterpret_cast<Shmget>(dlsym(RTLD_NEXT, "shmget"));
   if (system_shmget == nullptr) {
     errno = ENOSYS;
     return -1;
   }
-  return system_shmget(key, size, (flags & ~kPermissionBits) | (flags & kOwnerReadWrite));
+  return system_shmget(key, size, (shmflg & ~kPermissionBits) | (shmflg & kOwnerReadWrite));
 }
 #endif

@@ -3,11 +3,11 @@
 
 #if defined(__unix__)
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 namespace tolmarin {

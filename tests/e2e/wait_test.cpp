@@ -2,9 +2,9 @@
 // manager's ping happen at once, also during a wait of many seconds, and clicks are counted by
 // when the user made them, not by when the next frame let them in.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <ostream>

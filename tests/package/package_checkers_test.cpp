@@ -67,7 +67,7 @@ std::vector<fs::path> files_in(const fs::path& folder) {
 
 #define FIND_CHECKER_OR_SKIP(variable, name)                   \
   const std::optional<fs::path> variable = find_program(name); \
-  if (!variable) GTEST_SKIP() << name << " is not installed (scripts/deps.sh installs it)"
+  if (!(variable)) GTEST_SKIP() << (name) << " is not installed (scripts/deps.sh installs it)"
 
 TEST_F(Package, LintianFindsNoErrorsOrWarningsAndNoMissingHardening) {
   FIND_CHECKER_OR_SKIP(lintian, "lintian");
@@ -95,6 +95,7 @@ TEST_F(Package, AppStreamAcceptsTheMetadataAndFindsItsDesktopEntry) {
   // validate reads each file on its own; validate-tree also matches the file name against the id
   // and looks for the desktop entry the metadata launches.
   std::vector<std::vector<std::string>> commands;
+  commands.reserve(metainfo.size() + 1);
   for (const fs::path& file : metainfo) {
     commands.push_back(
         {appstreamcli->string(), "validate", "--no-net", "--pedantic", file.string()});
