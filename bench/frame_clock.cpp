@@ -124,6 +124,13 @@ std::optional<FrameChange> FrameClock::wait_for(
   return std::nullopt;
 }
 
+bool FrameClock::wait_for_changes(int changes, Clock::duration timeout) {
+  for (int i = 0; i < changes; ++i) {
+    if (!wait_for([](std::optional<int> s) { return s.has_value(); }, timeout)) return false;
+  }
+  return true;
+}
+
 std::optional<int> FrameClock::wait_until_steady(Clock::duration hold, Clock::duration timeout) {
   Look first = look();
   const Clock::time_point deadline = first.received + timeout;
@@ -148,12 +155,6 @@ std::vector<FrameChange> FrameClock::record(Clock::duration length) {
     before = now;
     if (now.received - start >= length) return changes;
   }
-}
-
-std::vector<Look> FrameClock::looks_for(Clock::duration length) {
-  std::vector<Look> looks{look()};
-  while (looks.back().received - looks.front().requested < length) looks.push_back(look());
-  return looks;
 }
 
 }  // namespace tolmarin::bench

@@ -72,13 +72,14 @@ class FrameClock {
   // Reads until `wanted` holds for a newly shown slot; nothing after `timeout`.
   std::optional<FrameChange> wait_for(const std::function<bool(std::optional<int>)>& wanted,
                                       Clock::duration timeout);
+  // Reads until a frame has newly shown `changes` times, each within `timeout`; false if one
+  // did not come.
+  bool wait_for_changes(int changes, Clock::duration timeout);
   // Reads until the slot has not changed for `hold`; nothing if it keeps changing past
   // `timeout`.
   std::optional<int> wait_until_steady(Clock::duration hold, Clock::duration timeout);
   // Every change for `length`.
   std::vector<FrameChange> record(Clock::duration length);
-  // Every read for `length`, for changes too quick to time one by one.
-  std::vector<Look> looks_for(Clock::duration length);
 
  private:
   struct Screen;
