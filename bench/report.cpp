@@ -95,7 +95,7 @@ void add_memory_row(const SessionFigures& f, std::vector<Row>& rows) {
                   verdict(peak < kPeakMemoryTargetBytes)});
 }
 
-// The pace a count asks for, and what sets it when the refresh does.
+// What sets the period at `count`: its own wait, or the refresh where that wait is shorter.
 std::string pace_source(double count) {
   return e2e::count_wait(count) < refresh_period() ? "one refresh" : "(k + 1) x 80 ns";
 }
