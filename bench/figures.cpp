@@ -22,6 +22,14 @@ constexpr std::int64_t kPageBytes = 4096;
 constexpr std::int64_t kFrameBlockBytes = kDecodedFrameBytes + kPageBytes;
 constexpr std::size_t kLibrariesListed = 6;
 
+// Reads come every few hundredths of a millisecond; a wider gap means the benchmark was not
+// running, and a change inside it cannot be timed to the precision the pacing targets ask for.
+constexpr auto kTimedSpread = std::chrono::milliseconds(1);
+
+bool timed(const FrameChange& c) {
+  return c.spread <= kTimedSpread;
+}
+
 bool one_forward(const FrameChange& c) {
   return c.from && c.to && wrap_position(*c.from + 1) == *c.to;
 }
@@ -130,7 +138,8 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
       cycle_start = nullptr;
       continue;
     }
-    if (i > 0 && one_forward(changes[i - 1])) {
+    if (!timed(c)) ++p.sparse_changes;
+    if (i > 0 && one_forward(changes[i - 1]) && timed(c) && timed(changes[i - 1])) {
       const double shown = milliseconds(c.at - changes[i - 1].at);
       periods.push_back(shown);
       // Slot 0 was shown, or the last slot, which gives way to slot 0.
@@ -138,7 +147,8 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
     }
     ++regular_in_cycle;
     if (*c.to == 0) {
-      if (cycle_start != nullptr && regular_in_cycle == kFrameCount) {
+      if (cycle_start != nullptr && regular_in_cycle == kFrameCount && timed(*cycle_start) &&
+          timed(c)) {
         cycles.push_back(milliseconds(c.at - cycle_start->at));
       }
       cycle_start = &c;

@@ -78,6 +78,9 @@ struct Pacing {
   Summary rest_period_ms;   // and for every other slot
   Summary cycle_ms;         // from one arrival at slot 0 to the next, over unbroken cycles
   int irregular_steps = 0;  // changes other than one frame forwards
+  // Changes seen only by reads too far apart to time them, as when the benchmark itself was
+  // preempted; the periods and cycles they end are left out.
+  int sparse_changes = 0;
 };
 
 // The cycle furthest from `target_ms`, as its difference from it.

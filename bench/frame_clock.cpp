@@ -33,9 +33,9 @@ double mean_difference(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 FrameChange change_between(const Look& before, const Look& after) {
-  return {.from = before.slot,
-          .to = after.slot,
-          .at = before.middle() + (after.middle() - before.middle()) / 2};
+  const Clock::duration spread = after.middle() - before.middle();
+  return {
+      .from = before.slot, .to = after.slot, .at = before.middle() + spread / 2, .spread = spread};
 }
 
 }  // namespace
@@ -122,6 +122,18 @@ std::optional<FrameChange> FrameClock::wait_for(
     before = now;
   }
   return std::nullopt;
+}
+
+std::optional<FrameChange> FrameClock::wait_since(
+    Clock::time_point since, const std::function<bool(std::optional<int>)>& wanted,
+    Clock::duration timeout) {
+  Look before{.slot = std::nullopt, .requested = since, .received = since};
+  for (;;) {
+    const Look now = look();
+    if (wanted(now.slot)) return change_between(before, now);
+    if (now.received - since >= timeout) return std::nullopt;
+    before = now;
+  }
 }
 
 bool FrameClock::wait_for_changes(int changes, Clock::duration timeout) {

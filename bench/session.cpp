@@ -41,10 +41,6 @@ constexpr auto kStepTimeout = std::chrono::seconds(2);
 constexpr int kSteadyPeriods = 3;
 constexpr auto kSteadyTimeout = std::chrono::seconds(5);
 
-bool any_frame(std::optional<int> slot) {
-  return slot.has_value();
-}
-
 // Where the frame's top-left pixel shows, from a start that is not timed.
 e2e::WindowGeometry find_window_place(e2e::XClient& client, const std::filesystem::path& viewer,
                                       const std::string& display_name) {
@@ -87,7 +83,8 @@ StepLatency measure_step_latency(e2e::XClient& client, FrameClock& clock,
     std::this_thread::sleep_for(std::chrono::nanoseconds(pause_ns(random)));
     const Clock::time_point typed = Clock::now();
     client.type_key(kStepKey);
-    const std::optional<FrameChange> change = clock.wait_for(any_frame, kStepTimeout);
+    const std::optional<FrameChange> change = clock.wait_since(
+        typed, [&](std::optional<int> s) { return s && s != shown; }, kStepTimeout);
     if (!change) {
       ++result.lost;
       continue;
