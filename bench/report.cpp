@@ -130,8 +130,10 @@ void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
   const double cycle_target = kFrameCount * target;
   const double worst = worst_cycle_off_ms(p, cycle_target);
   rows.push_back({format("  every whole cycle (%d frames)", kFrameCount),
-                  format("worst %+.2f ms (mean %.2f, sd %.3f, %zu cycles)", worst, p.cycle_ms.mean,
-                         p.cycle_ms.stddev, p.cycle_ms.count),
+                  p.cycle_ms.count == 0
+                      ? std::string("no whole cycle timed")
+                      : format("worst %+.2f ms (mean %.2f, sd %.3f, %zu cycles)", worst,
+                               p.cycle_ms.mean, p.cycle_ms.stddev, p.cycle_ms.count),
                   format("%.2f ms +- %.0f ms", cycle_target, kCycleToleranceMs),
                   verdict(p.cycle_ms.count > 0 && std::abs(worst) <= kCycleToleranceMs)});
   const double wrap_gap = p.wrap_period_ms.mean - p.rest_period_ms.mean;
