@@ -2,6 +2,7 @@
 #include "bench/figures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -9,10 +10,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/animation.h"
+
 namespace tolmarin::bench {
 namespace {
-
-constexpr auto kDenseGap = std::chrono::milliseconds(1);
 
 constexpr std::int64_t kBytesPerKibibyte = 1024;
 constexpr std::int64_t kPageBytes = 4096;
@@ -20,6 +21,14 @@ constexpr std::int64_t kPageBytes = 4096;
 // kernel merges neighbouring ones into one mapping.
 constexpr std::int64_t kFrameBlockBytes = kDecodedFrameBytes + kPageBytes;
 constexpr std::size_t kLibrariesListed = 6;
+
+// Reads come every few hundredths of a millisecond; a wider gap means the benchmark was not
+// running, and a change inside it cannot be timed to the precision the pacing targets ask for.
+constexpr auto kTimedSpread = std::chrono::milliseconds(1);
+
+bool timed(const FrameChange& c) {
+  return c.spread <= kTimedSpread;
+}
 
 bool one_forward(const FrameChange& c) {
   return c.from && c.to && wrap_position(*c.from + 1) == *c.to;
@@ -70,6 +79,17 @@ std::vector<Mapping> read_smaps(pid_t pid) {
 
 }  // namespace
 
+std::chrono::nanoseconds refresh_period() {
+  return std::chrono::nanoseconds(std::chrono::seconds(1)) / kAssumedRefreshHertz;
+}
+
+// A new pacer's first deadline is the count's wait or one refresh from now, whichever is later.
+std::chrono::nanoseconds frame_period(double count) {
+  FramePacer pacer(refresh_period());
+  const Clock::time_point origin{};
+  return pacer.next_deadline(origin, delay_steps(count)) - origin;
+}
+
 // By sorting a copy: the sets here are at most a few thousand values.
 Summary summarize(std::vector<double> values) {
   Summary s;
@@ -118,7 +138,8 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
       cycle_start = nullptr;
       continue;
     }
-    if (i > 0 && one_forward(changes[i - 1])) {
+    if (!timed(c)) ++p.sparse_changes;
+    if (i > 0 && one_forward(changes[i - 1]) && timed(c) && timed(changes[i - 1])) {
       const double shown = milliseconds(c.at - changes[i - 1].at);
       periods.push_back(shown);
       // Slot 0 was shown, or the last slot, which gives way to slot 0.
@@ -126,7 +147,8 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
     }
     ++regular_in_cycle;
     if (*c.to == 0) {
-      if (cycle_start != nullptr && regular_in_cycle == kFrameCount) {
+      if (cycle_start != nullptr && regular_in_cycle == kFrameCount && timed(*cycle_start) &&
+          timed(c)) {
         cycles.push_back(milliseconds(c.at - cycle_start->at));
       }
       cycle_start = &c;
@@ -140,32 +162,10 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
   return p;
 }
 
-// The frames that went by are the forward distances between the slots of successive reads. Only
-// reads less than a dense gap apart count: across a longer gap, say while the benchmark was
-// preempted, a whole cycle could pass unseen.
-TopSpeed analyse_top_speed(const std::vector<Look>& looks) {
-  TopSpeed t;
-  if (looks.size() < 2) return t;
-  long long frames = 0;
-  Clock::duration dense{0};
-  for (std::size_t i = 1; i < looks.size(); ++i) {
-    const Look& before = looks[i - 1];
-    const Look& after = looks[i];
-    if (!before.slot || !after.slot || after.received - before.requested > kDenseGap) continue;
-    const int forward = wrap_position(*after.slot - *before.slot);
-    frames += forward;
-    t.largest_dense_jump = std::max(t.largest_dense_jump, forward);
-    dense += after.middle() - before.middle();
-  }
-  const double length =
-      std::chrono::duration<double>(looks.back().received - looks.front().requested).count();
-  const double dense_seconds = std::chrono::duration<double>(dense).count();
-  if (dense_seconds > 0) t.frames_per_second = static_cast<double>(frames) / dense_seconds;
-  if (length > 0) {
-    t.looks_per_second = static_cast<double>(looks.size()) / length;
-    t.dense_share = dense_seconds / length;
-  }
-  return t;
+double worst_cycle_off_ms(const Pacing& p, double target_ms) {
+  const double late = p.cycle_ms.max - target_ms;
+  const double early = p.cycle_ms.min - target_ms;
+  return std::abs(late) >= std::abs(early) ? late : early;
 }
 
 // Attribution by mapping: anonymous mappings made of whole frame blocks are the decoded frames,

@@ -1,5 +1,5 @@
 // The figures and how each is worked out from what the frame clock and /proc saw: start-up,
-// pacing, CPU, memory, step latency and top speed.
+// pacing, CPU, memory and step latency.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +13,7 @@
 
 #include "bench/frame_clock.h"
 #include "engine/illustration.h"
+#include "engine/pacing.h"
 #include "frames/jpeg_decoder.h"
 #include "tests/support/process_stats.h"
 
@@ -21,6 +22,16 @@ namespace tolmarin::bench {
 // One frame as the viewer holds it decoded.
 constexpr std::int64_t kDecodedFrameBytes = std::int64_t{kFrameWidthPixels} * kFrameHeightPixels *
                                             static_cast<std::int64_t>(kBytesPerPixel);
+
+// Xvfb reports no refresh rate, and the viewer then assumes this one.
+constexpr int kAssumedRefreshHertz = 60;
+
+// The shortest time the viewer shows a frame for: one refresh of the display.
+std::chrono::nanoseconds refresh_period();
+
+// How long a frame stays on screen at delay count `count`, by the engine's own pacer: the count's
+// wait, but never less than one refresh.
+std::chrono::nanoseconds frame_period(double count);
 
 // Order statistics and moments of a set of measurements.
 struct Summary {
@@ -67,7 +78,13 @@ struct Pacing {
   Summary rest_period_ms;   // and for every other slot
   Summary cycle_ms;         // from one arrival at slot 0 to the next, over unbroken cycles
   int irregular_steps = 0;  // changes other than one frame forwards
+  // Changes seen only by reads too far apart to time them, as when the benchmark itself was
+  // preempted; the periods and cycles they end are left out.
+  int sparse_changes = 0;
 };
+
+// The cycle furthest from `target_ms`, as its difference from it.
+double worst_cycle_off_ms(const Pacing& p, double target_ms);
 
 Pacing analyse_pacing(const std::vector<FrameChange>& changes);
 
@@ -77,16 +94,6 @@ struct StepLatency {
   int wrong_moves = 0;  // steps that did not land one frame forwards
   int lost = 0;         // keys after which no new frame came
 };
-
-// How many frames a second the viewer shows when its count asks for no wait at all.
-struct TopSpeed {
-  double frames_per_second = 0;
-  double looks_per_second = 0;
-  double dense_share = 0;      // of the time, the part covered by reads close enough to count on
-  int largest_dense_jump = 0;  // the most frames between two such reads
-};
-
-TopSpeed analyse_top_speed(const std::vector<Look>& looks);
 
 struct MemoryShare {
   std::string what;

@@ -33,9 +33,9 @@ double mean_difference(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 FrameChange change_between(const Look& before, const Look& after) {
-  return {.from = before.slot,
-          .to = after.slot,
-          .at = before.middle() + (after.middle() - before.middle()) / 2};
+  const Clock::duration spread = after.middle() - before.middle();
+  return {
+      .from = before.slot, .to = after.slot, .at = before.middle() + spread / 2, .spread = spread};
 }
 
 }  // namespace
@@ -124,6 +124,25 @@ std::optional<FrameChange> FrameClock::wait_for(
   return std::nullopt;
 }
 
+std::optional<FrameChange> FrameClock::wait_since(
+    Clock::time_point since, const std::function<bool(std::optional<int>)>& wanted,
+    Clock::duration timeout) {
+  Look before{.slot = std::nullopt, .requested = since, .received = since};
+  for (;;) {
+    const Look now = look();
+    if (wanted(now.slot)) return change_between(before, now);
+    if (now.received - since >= timeout) return std::nullopt;
+    before = now;
+  }
+}
+
+bool FrameClock::wait_for_changes(int changes, Clock::duration timeout) {
+  for (int i = 0; i < changes; ++i) {
+    if (!wait_for([](std::optional<int> s) { return s.has_value(); }, timeout)) return false;
+  }
+  return true;
+}
+
 std::optional<int> FrameClock::wait_until_steady(Clock::duration hold, Clock::duration timeout) {
   Look first = look();
   const Clock::time_point deadline = first.received + timeout;
@@ -148,12 +167,6 @@ std::vector<FrameChange> FrameClock::record(Clock::duration length) {
     before = now;
     if (now.received - start >= length) return changes;
   }
-}
-
-std::vector<Look> FrameClock::looks_for(Clock::duration length) {
-  std::vector<Look> looks{look()};
-  while (looks.back().received - looks.front().requested < length) looks.push_back(look());
-  return looks;
 }
 
 }  // namespace tolmarin::bench

@@ -54,6 +54,7 @@ struct FrameChange {
   std::optional<int> from;
   std::optional<int> to;
   Clock::time_point at;
+  Clock::duration spread{0};  // between those two reads: the change is known to half of this
 };
 
 class FrameClock {
@@ -72,13 +73,20 @@ class FrameClock {
   // Reads until `wanted` holds for a newly shown slot; nothing after `timeout`.
   std::optional<FrameChange> wait_for(const std::function<bool(std::optional<int>)>& wanted,
                                       Clock::duration timeout);
+  // Reads until `wanted` holds, also if it already does at the first read: for a change that
+  // something done at `since` causes, which no preemption of the reads can then hide. Timed from
+  // `since` if the first read sees it.
+  std::optional<FrameChange> wait_since(Clock::time_point since,
+                                        const std::function<bool(std::optional<int>)>& wanted,
+                                        Clock::duration timeout);
+  // Reads until a frame has newly shown `changes` times, each within `timeout`; false if one
+  // did not come.
+  bool wait_for_changes(int changes, Clock::duration timeout);
   // Reads until the slot has not changed for `hold`; nothing if it keeps changing past
   // `timeout`.
   std::optional<int> wait_until_steady(Clock::duration hold, Clock::duration timeout);
   // Every change for `length`.
   std::vector<FrameChange> record(Clock::duration length);
-  // Every read for `length`, for changes too quick to time one by one.
-  std::vector<Look> looks_for(Clock::duration length);
 
  private:
   struct Screen;

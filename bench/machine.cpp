@@ -1,5 +1,5 @@
-// Reads /proc and uname and asks Xvfb for its version. The costs time each copy and each sleep on
-// its own and keep the median, so one preemption does not skew them.
+// Reads /proc and uname and asks Xvfb for its version. Each sleep is timed on its own and the
+// median kept, so one preemption does not skew it.
 #include "bench/machine.h"
 
 #include <fcntl.h>
@@ -8,14 +8,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "bench/figures.h"
-#include "engine/illustration.h"
 #include "tests/support/child_process.h"
 #include "tests/support/unique_fd.h"
 
@@ -24,8 +21,6 @@ namespace {
 
 constexpr auto kVersionTimeout = std::chrono::seconds(5);
 constexpr std::size_t kVersionBytes = 256;
-// A hundred passes over the frames.
-constexpr int kCopies = 100 * kFrameCount;
 constexpr int kSleeps = 100;
 
 std::string cpu_model() {
@@ -74,26 +69,6 @@ std::string load_average() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
-}
-
-double frame_copy_ms() {
-  const auto bytes = static_cast<std::size_t>(kDecodedFrameBytes);
-  std::vector<std::vector<std::uint8_t>> sources;
-  sources.reserve(kFrameCount);
-  for (int slot = 0; slot < kFrameCount; ++slot) {
-    sources.emplace_back(bytes, static_cast<std::uint8_t>(slot));
-  }
-  std::vector<std::uint8_t> target(bytes);
-  std::vector<double> times;
-  times.reserve(kCopies);
-  for (int i = 0; i < kCopies; ++i) {
-    const Clock::time_point start = Clock::now();
-    std::memcpy(target.data(), sources[wrap_position(i)].data(), bytes);
-    // Keeps the compiler from proving the copy unused.
-    asm volatile("" : : "r"(target.data()) : "memory");
-    times.push_back(milliseconds(Clock::now() - start));
-  }
-  return summarize(std::move(times)).median;
 }
 
 double sleep_lateness_ms(std::chrono::nanoseconds ahead) {

@@ -1,5 +1,5 @@
-// The machine the figures were taken on, and what two things the viewer does every frame cost on
-// it, measured in this process: copying one frame's pixels, and waking from a sleep to a deadline.
+// The machine the figures were taken on, and how late a wake-up to a deadline comes on it,
+// measured in this process.
 #pragma once
 
 #include <chrono>
@@ -18,11 +18,6 @@ Machine describe_machine();
 
 // The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
 std::string load_average();
-
-// The median time of one memcpy of a decoded frame into a window-sized buffer, in milliseconds;
-// the source is taken in turn from one buffer per frame as the animation does, so it does not sit
-// in the cache.
-double frame_copy_ms();
 
 // The median of how late a sleep to a steady_clock deadline `ahead` in the future wakes, in
 // milliseconds.

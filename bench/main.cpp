@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "bench/frame_clock.h"
+#include "bench/long_wait.h"
 #include "bench/machine.h"
 #include "bench/report.h"
 #include "bench/session.h"
@@ -13,8 +14,8 @@
 namespace {
 
 constexpr int kStarts = 10;
-// About the shortest frame period measured, where a late wake-up weighs most.
-constexpr auto kSleepAhead = std::chrono::milliseconds(10);
+// About the shortest frame period a count sets at its own pace, where a late wake-up weighs most.
+constexpr auto kSleepAhead = std::chrono::milliseconds(20);
 
 void print_machine(const char* command) {
   const tolmarin::bench::Machine m = tolmarin::bench::describe_machine();
@@ -39,7 +40,7 @@ int main(int, char** argv) {
     Figures figures;
     figures.starts = measure_start_times(TOLMARIN_VIEWER_PATH, strip, kStarts);
     figures.session = run_session(TOLMARIN_VIEWER_PATH, strip);
-    figures.frame_copy_ms = frame_copy_ms();
+    figures.long_waits = run_long_waits(TOLMARIN_VIEWER_PATH, strip);
     figures.sleep_ahead = kSleepAhead;
     figures.sleep_late_ms = sleep_lateness_ms(kSleepAhead);
 

@@ -15,11 +15,21 @@ namespace {
 constexpr double kFirstFrameTargetMs = 25;
 constexpr double kIdleCpuTargetPercent = 0.5;
 constexpr double kPeakMemoryTargetBytes = 32e6;
+// At the start count the mean period may run over the wait by this much, and never under it.
+constexpr double kStartPeriodAllowanceMs = 0.08;
+// That range is given to hundredths of a millisecond.
+constexpr double kHalfHundredthMs = 0.005;
+// At the other counts, as a share of the period.
 constexpr double kPeriodTolerance = 0.005;
-constexpr double kPeriodDeviationTargetMs = 0.5;
+constexpr double kPeriodDeviationTargetMs = 0.3;
+// Deadlines are chained, so no cycle drifts from its length by more than one frame's jitter.
+constexpr double kCycleToleranceMs = 2;
 constexpr double kStepSlackMs = 5;
+constexpr double kTopSpeedCpuTargetPercent = 5;
+constexpr double kQuitTargetMs = 50;
+// Nothing beyond waking for events.
+constexpr double kWaitingCpuTargetPercent = 0.1;
 constexpr double kBytesPerMegabyte = 1e6;
-constexpr int kLargestJumpTarget = kFrameCount / 2;
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -85,28 +95,47 @@ void add_memory_row(const SessionFigures& f, std::vector<Row>& rows) {
                   verdict(peak < kPeakMemoryTargetBytes)});
 }
 
-void add_pacing_rows(const PacingAt& at, double frame_cost_ms, std::vector<Row>& rows) {
+// What sets the period at `count`: its own wait, or the refresh where that wait is shorter.
+std::string pace_source(double count) {
+  return e2e::count_wait(count) < refresh_period() ? "one refresh" : "(k + 1) x 80 ns";
+}
+
+void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
   const Pacing& p = at.pacing;
-  const double wait_ms = milliseconds(e2e::count_wait(at.count));
-  const double target = wait_ms + frame_cost_ms;
-  const double off = (p.period_ms.mean - target) / target;
-  rows.push_back({format("frame period, %s, k = %.0f", at.where.c_str(), at.count),
-                  format("%.3f ms = wait + %.3f, %zu frames (%+.2f %%)", p.period_ms.mean,
-                         p.period_ms.mean - wait_ms, p.period_ms.count, 100 * off),
-                  format("%.3f ms +- %.1f %%", target, 100 * kPeriodTolerance),
-                  verdict(p.period_ms.count > 0 && std::abs(off) <= kPeriodTolerance)});
+  const double asked_ms = milliseconds(e2e::count_wait(at.count));
+  const double target = milliseconds(frame_period(at.count));
+  const double mean = p.period_ms.mean;
+  const double off = (mean - target) / target;
+  std::string figure = format("frame period, %s, k = %.0f", at.where.c_str(), at.count);
+  if (asked_ms < target) figure += format(" (asks %.2f ms)", asked_ms);
+  std::string frames = format("%zu frames", p.period_ms.count);
+  if (p.sparse_changes > 0) frames += format(", %d changes not timed", p.sparse_changes);
+  if (at.start_count) {
+    const double highest = target + kStartPeriodAllowanceMs;
+    rows.push_back({figure, format("%.3f ms = wait %+.3f, %s", mean, mean - target, frames.c_str()),
+                    format("%.2f to %.2f ms", target, highest),
+                    verdict(p.period_ms.count > 0 && mean > target - kHalfHundredthMs &&
+                            mean < highest + kHalfHundredthMs)});
+  } else {
+    rows.push_back({figure, format("%.3f ms, %s (%+.2f %%)", mean, frames.c_str(), 100 * off),
+                    format("%.3f ms (%s) +- %.1f %%", target, pace_source(at.count).c_str(),
+                           100 * kPeriodTolerance),
+                    verdict(p.period_ms.count > 0 && std::abs(off) <= kPeriodTolerance)});
+  }
   rows.push_back(
       {"  its standard deviation",
        format("%.3f ms (min %.3f, max %.3f)", p.period_ms.stddev, p.period_ms.min, p.period_ms.max),
        format("< %.1f ms", kPeriodDeviationTargetMs),
        verdict(p.period_ms.count > 1 && p.period_ms.stddev < kPeriodDeviationTargetMs)});
   const double cycle_target = kFrameCount * target;
-  const double cycle_off = (p.cycle_ms.mean - cycle_target) / cycle_target;
-  rows.push_back({format("  whole cycle (%d frames)", kFrameCount),
-                  format("%.2f ms, sd %.3f, %zu cycles (%+.2f %%)", p.cycle_ms.mean,
-                         p.cycle_ms.stddev, p.cycle_ms.count, 100 * cycle_off),
-                  format("%.2f ms +- %.1f %%", cycle_target, 100 * kPeriodTolerance),
-                  verdict(p.cycle_ms.count > 0 && std::abs(cycle_off) <= kPeriodTolerance)});
+  const double worst = worst_cycle_off_ms(p, cycle_target);
+  rows.push_back({format("  every whole cycle (%d frames)", kFrameCount),
+                  p.cycle_ms.count == 0
+                      ? std::string("no whole cycle timed")
+                      : format("worst %+.2f ms (mean %.2f, sd %.3f, %zu cycles)", worst,
+                               p.cycle_ms.mean, p.cycle_ms.stddev, p.cycle_ms.count),
+                  format("%.2f ms +- %.0f ms", cycle_target, kCycleToleranceMs),
+                  verdict(p.cycle_ms.count > 0 && std::abs(worst) <= kCycleToleranceMs)});
   const double wrap_gap = p.wrap_period_ms.mean - p.rest_period_ms.mean;
   rows.push_back(
       {format("  slots %d and 0 vs the rest; irregular steps", wrap_position(-1)),
@@ -117,10 +146,9 @@ void add_pacing_rows(const PacingAt& at, double frame_cost_ms, std::vector<Row>&
                p.irregular_steps == 0)});
 }
 
-void add_step_rows(const SessionFigures& f, double frame_cost_ms, std::vector<Row>& rows) {
+void add_step_rows(const SessionFigures& f, std::vector<Row>& rows) {
   const Summary& l = f.steps.latency_ms;
-  const double target =
-      milliseconds(e2e::count_wait(kStartDelayCount)) + frame_cost_ms + kStepSlackMs;
+  const double target = milliseconds(frame_period(kStartDelayCount)) + kStepSlackMs;
   rows.push_back({format("step key while stopped to new frame, %zu keys", l.count),
                   format("median %.1f ms, p95 %.1f ms (max %.1f)", l.median, l.p95, l.max),
                   format("< %.1f ms (period + %.0f)", target, kStepSlackMs),
@@ -130,36 +158,78 @@ void add_step_rows(const SessionFigures& f, double frame_cost_ms, std::vector<Ro
                   verdict(f.steps.wrong_moves == 0 && f.steps.lost == 0)});
 }
 
-void add_top_speed_rows(const SessionFigures& f, double frame_copy_ms, std::vector<Row>& rows) {
-  const TopSpeed& t = f.top;
+// To the nanosecond where the kernel keeps schedstat, else to the clock tick.
+double cpu_percent(const CpuShare& c) {
+  return c.scheduled_percent > 0 ? c.scheduled_percent : c.ticked_percent;
+}
+
+void add_top_speed_rows(const SessionFigures& f, std::vector<Row>& rows) {
+  const Summary& period = f.top.pacing.period_ms;
+  const double target_ms = milliseconds(frame_period(f.top.count));
+  const double off = (period.mean - target_ms) / target_ms;
   rows.push_back(
-      {format("frames a second at k = 0, %s", pointer_name(kCornerPointer).c_str()),
-       format("%.0f /s (%.3f ms a frame)", t.frames_per_second, 1000.0 / t.frames_per_second),
-       format("one frame memcpy: %.3f ms (%.0f /s)", frame_copy_ms, 1000.0 / frame_copy_ms),
-       Verdict::kNoTarget});
-  rows.push_back({"  reads a second; time read densely; most frames between two",
-                  format("%.0f /s; %.0f %%; %d", t.looks_per_second, 100 * t.dense_share,
-                         t.largest_dense_jump),
-                  format("most < %d", kLargestJumpTarget),
-                  verdict(t.largest_dense_jump < kLargestJumpTarget)});
-  rows.push_back({"  viewer and Xvfb CPU at k = 0",
-                  format("%.0f %% and %.0f %% of one core", f.top_viewer.ticked_percent,
-                         f.top_server.ticked_percent),
+      {format("frames a second at k = %.0f, %s", f.top.count, f.top.where.c_str()),
+       format("%.2f /s (%.3f ms a frame, sd %.3f, %zu frames; %d irregular, %d not timed)",
+              1000.0 / period.mean, period.mean, period.stddev, period.count,
+              f.top.pacing.irregular_steps, f.top.pacing.sparse_changes),
+       format("%.2f /s (%s a frame) +- %.1f %%", 1000.0 / target_ms,
+              pace_source(f.top.count).c_str(), 100 * kPeriodTolerance),
+       verdict(period.count > 0 && std::abs(off) <= kPeriodTolerance)});
+  const double viewer = cpu_percent(f.top_viewer);
+  const double server = cpu_percent(f.top_server);
+  rows.push_back(
+      {format("  viewer + Xvfb CPU at k = %.0f, %.0f s, screen not read", f.top.count,
+              f.top_cpu_seconds),
+       format("%.2f %% + %.2f %% = %.2f %% of one core", viewer, server, viewer + server),
+       format("< %.0f %%", kTopSpeedCpuTargetPercent),
+       verdict(viewer + server < kTopSpeedCpuTargetPercent)});
+}
+
+void add_quit_rows(const LongWaitFigures& f, std::vector<Row>& rows) {
+  for (const QuitLatency& q : f.quits) {
+    const Summary& l = q.latency_ms;
+    std::string measured = format("median %.1f ms, max %.1f ms", l.median, l.max);
+    if (q.unclean > 0) measured += format("; %d not ended cleanly", q.unclean);
+    rows.push_back({format("%s to exit, during %s, %zu times", q.request.c_str(), q.during.c_str(),
+                           l.count + static_cast<std::size_t>(q.unclean)),
+                    measured, format("< %.0f ms, status 0", kQuitTargetMs),
+                    verdict(l.count > 0 && q.unclean == 0 && l.max < kQuitTargetMs)});
+  }
+  rows.push_back({"  screen for the long frames; Xvfb resident memory",
+                  format("%dx%d; %.0f MB", f.screen.width, f.screen.height,
+                         megabytes(static_cast<double>(f.server_resident_bytes))),
                   "", Verdict::kNoTarget});
+}
+
+void add_waiting_rows(const LongWaitFigures& f, std::vector<Row>& rows) {
+  const Summary& r = f.redraw_ms;
+  const double refresh_ms = milliseconds(refresh_period());
+  std::string measured = format("median %.2f ms, max %.2f ms", r.median, r.max);
+  if (f.redraws_lost > 0) measured += format("; %d lost", f.redraws_lost);
+  rows.push_back({format("uncovered window to its frame, during a %.1f s frame, %zu times",
+                         f.waiting_seconds, r.count + static_cast<std::size_t>(f.redraws_lost)),
+                  measured, format("< %.2f ms (one refresh)", refresh_ms),
+                  verdict(r.count > 0 && f.redraws_lost == 0 && r.max < refresh_ms)});
+  rows.push_back(
+      {format("viewer CPU during a %.1f s frame, %.0f s", f.waiting_seconds, f.cpu_seconds),
+       format("%.4f %% of one core (ticked %.2f %%)", cpu_percent(f.waiting_viewer),
+              f.waiting_viewer.ticked_percent),
+       format("< %.1f %%", kWaitingCpuTargetPercent),
+       verdict(cpu_percent(f.waiting_viewer) < kWaitingCpuTargetPercent)});
 }
 
 }  // namespace
 
-// The cost of one frame is the period at k = 0, where the count asks for no wait.
 std::vector<Row> table_rows(const Figures& f) {
-  const double frame_cost_ms = 1000.0 / f.session.top.frames_per_second;
   std::vector<Row> rows;
   add_start_rows(f.starts, rows);
   add_cpu_rows(f.session, rows);
   add_memory_row(f.session, rows);
-  for (const PacingAt& at : f.session.pacings) add_pacing_rows(at, frame_cost_ms, rows);
-  add_step_rows(f.session, frame_cost_ms, rows);
-  add_top_speed_rows(f.session, f.frame_copy_ms, rows);
+  for (const PacingAt& at : f.session.pacings) add_pacing_rows(at, rows);
+  add_step_rows(f.session, rows);
+  add_top_speed_rows(f.session, rows);
+  add_quit_rows(f.long_waits, rows);
+  add_waiting_rows(f.long_waits, rows);
   rows.push_back(
       {format("sleep to a deadline %.0f ms ahead wakes late by", milliseconds(f.sleep_ahead)),
        format("%.3f ms (median, in the benchmark)", f.sleep_late_ms), "", Verdict::kNoTarget});

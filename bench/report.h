@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/long_wait.h"
 #include "bench/session.h"
 
 namespace tolmarin::bench {
@@ -14,7 +15,7 @@ namespace tolmarin::bench {
 struct Figures {
   StartTimes starts;
   SessionFigures session;
-  double frame_copy_ms = 0;
+  LongWaitFigures long_waits;
   std::chrono::nanoseconds sleep_ahead{0};
   double sleep_late_ms = 0;
 };

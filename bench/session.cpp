@@ -1,5 +1,5 @@
-// The idle CPU reading comes first, with no reads of the screen running, and the count of 0 last,
-// because it keeps the X server busy.
+// The idle CPU reading comes first, with no reads of the screen running; the count of 0 comes
+// last.
 #include "bench/session.h"
 
 #include <optional>
@@ -26,9 +26,12 @@ constexpr auto kGoneTimeout = std::chrono::seconds(5);
 constexpr auto kStartReadPause = std::chrono::microseconds(250);
 
 constexpr auto kIdleLength = std::chrono::seconds(10);
-constexpr auto kStartCountLength = std::chrono::seconds(10);
+// Long enough for several whole cycles at each count.
+constexpr auto kStartCountLength = std::chrono::seconds(15);
 constexpr auto kFastLength = std::chrono::seconds(6);
+constexpr auto kShortestExactLength = std::chrono::seconds(6);
 constexpr auto kSlowLength = std::chrono::seconds(15);
+constexpr auto kCornerCpuLength = std::chrono::seconds(10);
 constexpr auto kCornerLength = std::chrono::seconds(5);
 constexpr auto kChangeTimeout = std::chrono::seconds(5);
 
@@ -37,10 +40,6 @@ constexpr const char* kStepKey = "asterisk";
 constexpr auto kStepTimeout = std::chrono::seconds(2);
 constexpr int kSteadyPeriods = 3;
 constexpr auto kSteadyTimeout = std::chrono::seconds(5);
-
-bool any_frame(std::optional<int> slot) {
-  return slot.has_value();
-}
 
 // Where the frame's top-left pixel shows, from a start that is not timed.
 e2e::WindowGeometry find_window_place(e2e::XClient& client, const std::filesystem::path& viewer,
@@ -64,11 +63,7 @@ void wait_until_no_frame_shows(FrameClock& clock) {
 
 // The count a pointer sets takes over from the frame after the wait that was running ends.
 void let_count_take_over(FrameClock& clock) {
-  for (int i = 0; i < 2; ++i) {
-    if (!clock.wait_for(any_frame, kChangeTimeout)) {
-      throw std::runtime_error("the animation stopped");
-    }
-  }
+  if (!clock.wait_for_changes(2, kChangeTimeout)) throw std::runtime_error("the animation stopped");
 }
 
 // Stops the animation, then types the step key `kStepKeys` times, each after a random pause of
@@ -88,7 +83,8 @@ StepLatency measure_step_latency(e2e::XClient& client, FrameClock& clock,
     std::this_thread::sleep_for(std::chrono::nanoseconds(pause_ns(random)));
     const Clock::time_point typed = Clock::now();
     client.type_key(kStepKey);
-    const std::optional<FrameChange> change = clock.wait_for(any_frame, kStepTimeout);
+    const std::optional<FrameChange> change = clock.wait_since(
+        typed, [&](std::optional<int> s) { return s && s != shown; }, kStepTimeout);
     if (!change) {
       ++result.lost;
       continue;
@@ -158,28 +154,37 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   f.idle_server = idle_server.share();
   f.idle_seconds = std::chrono::duration<double>(idle_viewer.elapsed()).count();
 
-  f.pacings.push_back(
-      {"start count", kStartDelayCount, analyse_pacing(clock.record(kStartCountLength))});
+  f.pacings.push_back({.where = "start count",
+                       .count = kStartDelayCount,
+                       .pacing = analyse_pacing(clock.record(kStartCountLength)),
+                       .start_count = true});
 
   client.focus(session.window());
   f.steps = measure_step_latency(client, clock, e2e::count_wait(kStartDelayCount));
   client.type_key("plus");
 
-  for (const auto& [pointer, length] :
-       {std::pair{kFastPointer, kFastLength}, std::pair{kSlowPointer, kSlowLength}}) {
+  for (const auto& [pointer, length] : {std::pair{kFastPointer, kFastLength},
+                                        std::pair{kShortestExactPointer, kShortestExactLength},
+                                        std::pair{kSlowPointer, kSlowLength}}) {
     client.move_pointer_in(session.window(), pointer.x, pointer.y);
     let_count_take_over(clock);
-    f.pacings.push_back(
-        {pointer_name(pointer), e2e::pointer_count(pointer), analyse_pacing(clock.record(length))});
+    f.pacings.push_back({.where = pointer_name(pointer),
+                         .count = e2e::pointer_count(pointer),
+                         .pacing = analyse_pacing(clock.record(length))});
   }
 
   client.move_pointer_in(session.window(), kCornerPointer.x, kCornerPointer.y);
   let_count_take_over(clock);
+  // Reading the screen keeps the X server busy, so the CPU is taken with no reads running.
   const CpuMeter top_viewer(pid);
   const CpuMeter top_server(server);
-  f.top = analyse_top_speed(clock.looks_for(kCornerLength));
+  std::this_thread::sleep_for(kCornerCpuLength);
   f.top_viewer = top_viewer.share();
   f.top_server = top_server.share();
+  f.top_cpu_seconds = std::chrono::duration<double>(top_viewer.elapsed()).count();
+  f.top = {.where = pointer_name(kCornerPointer),
+           .count = e2e::pointer_count(kCornerPointer),
+           .pacing = analyse_pacing(clock.record(kCornerLength))};
 
   f.memory = e2e::memory_status(pid);
   f.shares = resident_shares(pid, viewer);

@@ -1,5 +1,5 @@
 // Running the viewer and driving it: timed starts, then one viewer measured at rest, at several
-// counts, under step keys and flat out.
+// counts, under step keys and at its top speed.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +13,11 @@
 
 namespace tolmarin::bench {
 
-// Pointer rests that set a fast and a slow count, and the one that sets a count of 0.
+// Pointer rests: one whose count asks for about 10 ms a frame, less than a refresh; one at about
+// 20 ms, a little over it, where the count's own wait sets the pace; about 200 ms; and the
+// picture's top-left corner, which sets a count of 0.
 constexpr e2e::WindowPixel kFastPointer{62, 61};
+constexpr e2e::WindowPixel kShortestExactPointer{86, 86};
 constexpr e2e::WindowPixel kSlowPointer{399, 180};
 constexpr e2e::WindowPixel kCornerPointer{2, 2};
 
@@ -24,6 +27,7 @@ struct PacingAt {
   std::string where;
   double count = 0;
   Pacing pacing;
+  bool start_count = false;  // held to the start count's tighter targets
 };
 
 struct SessionFigures {
@@ -32,8 +36,9 @@ struct SessionFigures {
   CpuShare idle_server;
   std::vector<PacingAt> pacings;  // the start count first
   StepLatency steps;
-  TopSpeed top;
-  CpuShare top_viewer;
+  PacingAt top;  // at a count of 0
+  double top_cpu_seconds = 0;
+  CpuShare top_viewer;  // at a count of 0, with nothing reading the screen
   CpuShare top_server;
   e2e::MemoryStatus memory;
   std::vector<MemoryShare> shares;
