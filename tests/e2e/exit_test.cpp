@@ -97,8 +97,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitTest,
                                            QuitWay{"CloseRequest", close_from_window_manager}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The display messages and losing the server are the Linux program's: a Windows program never
+// sees the X server, which is Wine's business.
+constexpr const char* kLinuxOnly = "about the Linux program's own X11 connection";
+
 // One line of our own and nothing else, saying which display was tried.
 TEST(ViewerWithoutServerTest, FailsWithOneLineNamingTheDisplay) {
+  if (test_launch().under_wine()) GTEST_SKIP() << kLinuxOnly;
   const std::string unused = unused_display_name();
   const struct {
     const char* what;
@@ -119,6 +124,7 @@ TEST(ViewerWithoutServerTest, FailsWithOneLineNamingTheDisplay) {
 }
 
 TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
+  if (test_launch().under_wine()) GTEST_SKIP() << kLinuxOnly;
   using Clock = std::chrono::steady_clock;
   XServer server;
   std::optional<XClient> client(std::in_place, server.display_name());

@@ -62,8 +62,16 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
       << "not running backwards: " << describe(turned);
 
   // Entering scrub mode keeps the run going until the first motion, which stops it where it is.
+  // Two frame changes after the click show that, and that the viewer has taken the click in: the
+  // wait for the second began by taking in all input. Under Wine a motion that follows a click at
+  // once is sometimes taken in before the click's release, so it must wait until then.
   slow_down();
   client().click();
+  std::optional<int> running = watch().wait_for_frame(kReactionTimeout);
+  for (int change = 0; change < 2 && running; ++change) {
+    running = watch().wait_for_slot_other_than(*running, kReactionTimeout);
+  }
+  ASSERT_TRUE(running.has_value()) << "the click alone stopped the run";
   const Point at{kSlowPointer.x, kSlowPointer.y + kMotionPixels};
   client().move_pointer_in(window(), at.x, at.y);
   const std::optional<int> held =
@@ -93,8 +101,11 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
     shown = *steady;
   }
 
-  // The second click restores the backward run; the pointer then sets a pace the watch can follow.
+  // The second click restores the backward run, which leaves the held frame; the pointer then
+  // sets a pace the watch can follow.
   client().click();
+  ASSERT_TRUE(watch().wait_for_slot_other_than(shown, kReactionTimeout).has_value())
+      << "the second click did not resume the run";
   slow_down();
   const std::vector<Sample> resumed = watch().record(
       [](const auto& s) {

@@ -12,6 +12,7 @@
 #include "tests/support/frame_matcher.h"
 #include "tests/support/frame_watch.h"
 #include "tests/support/pointer_speed.h"
+#include "tests/support/viewer_launch.h"
 #include "tests/support/viewer_session.h"
 
 namespace tolmarin::e2e {
@@ -39,6 +40,12 @@ struct Pace {
   std::chrono::nanoseconds steady_hold() const { return frame_period * 4; }
 };
 
+// The program this test run drives and how it starts: the Linux viewer unless the run's
+// environment names another (a Windows one under Wine).
+inline ViewerLaunch test_launch() {
+  return launch_from_environment(TOLMARIN_VIEWER_PATH);
+}
+
 inline Pace pace_of_count(double count) {
   return {count_wait(count)};
 }
@@ -58,7 +65,7 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     matcher_.emplace(FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR));
-    session_.emplace(TOLMARIN_VIEWER_PATH, kCaption);
+    session_.emplace(launch_, kCaption);
     watch_.emplace(client(), window(), *matcher_, kExactDistance);
     const std::optional<WindowGeometry> g = client().geometry(window());
     ASSERT_TRUE(g.has_value());
@@ -68,6 +75,7 @@ class ViewerTest : public ::testing::Test {
     ASSERT_FALSE(pointer_over_window) << "the parked pointer would change the viewer's speed";
   }
 
+  const ViewerLaunch& launch() const { return launch_; }
   ViewerSession& session() { return *session_; }
   XClient& client() { return session_->client(); }
   WindowId window() const { return session_->window(); }
@@ -84,6 +92,7 @@ class ViewerTest : public ::testing::Test {
   }
 
  private:
+  ViewerLaunch launch_ = test_launch();
   std::optional<FrameMatcher> matcher_;
   std::optional<ViewerSession> session_;
   std::optional<FrameWatch> watch_;

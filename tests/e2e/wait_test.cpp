@@ -31,7 +31,7 @@ class LongWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     matcher_.emplace(FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR));
-    session_.emplace(TOLMARIN_VIEWER_PATH, kCaption, kLargeScreen);
+    session_.emplace(test_launch(), kCaption, kLargeScreen);
     watch_.emplace(client(), window(), *matcher_, kExactDistance);
   }
 
@@ -78,14 +78,23 @@ class LongWaitTest : public ::testing::Test {
 struct QuitRequest {
   const char* name;
   std::function<void(ViewerSession&)> send;
+  bool posix_signal = false;
 };
 
 void PrintTo(const QuitRequest& row, std::ostream* out) {
   *out << row.name;
 }
 
-class QuitDuringWaitTest : public LongWaitTest,
-                           public ::testing::WithParamInterface<QuitRequest> {};
+class QuitDuringWaitTest : public LongWaitTest, public ::testing::WithParamInterface<QuitRequest> {
+ protected:
+  void SetUp() override {
+    // What a signal does to a Windows program is Wine's doing, not the program's.
+    if (GetParam().posix_signal && test_launch().under_wine()) {
+      GTEST_SKIP() << "a Windows program gets no POSIX signals";
+    }
+    LongWaitTest::SetUp();
+  }
+};
 
 TEST_P(QuitDuringWaitTest, EndsAtOnceWithStatusZero) {
   ASSERT_GE(pace_at(far_corner()).frame_period, kLongWaitAtLeast);
@@ -117,8 +126,8 @@ void interrupt(ViewerSession& s) {
 INSTANTIATE_TEST_SUITE_P(Requests, QuitDuringWaitTest,
                          ::testing::Values(QuitRequest{"Escape", escape},
                                            QuitRequest{"CloseRequest", close_request},
-                                           QuitRequest{"SIGTERM", terminate},
-                                           QuitRequest{"SIGINT", interrupt}),
+                                           QuitRequest{"SIGTERM", terminate, true},
+                                           QuitRequest{"SIGINT", interrupt, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LongWaitTest, AnswersTheWindowManagersPing) {

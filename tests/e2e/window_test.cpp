@@ -96,6 +96,10 @@ std::vector<int> shared_memory_modes_of(pid_t pid) {
 }
 
 TEST_F(WindowTest, PixelBufferIsPrivateToItsUser) {
+  if (launch().under_wine()) {
+    GTEST_SKIP() << "the shared-memory pixel buffer is the Linux program's; under Wine the "
+                    "segments are Wine's own";
+  }
   ASSERT_TRUE(wait_until_running().has_value());
   const std::vector<int> modes = shared_memory_modes_of(session().viewer().pid());
   if (modes.empty()) GTEST_SKIP() << "the window surface uses no shared memory here";

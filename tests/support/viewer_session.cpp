@@ -11,11 +11,19 @@ constexpr auto kWindowTimeout = std::chrono::seconds(15);
 
 }  // namespace
 
-ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
+ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view caption,
                              ScreenSize screen)
     : server_(screen), client_(server_.display_name()) {
+  // A launcher would only report a missing program in its own words, or not at all.
+  if (!std::filesystem::exists(launch.program)) {
+    throw std::runtime_error("no program " + launch.program.string());
+  }
+  if (!launch.window_manager.empty()) {
+    window_manager_.emplace(launch.window_manager, server_.display_name(), client_);
+  }
+  if (launch.under_wine()) wine_server_.emplace();
   client_.move_pointer_on_screen(client_.screen_width() - 1, client_.screen_height() - 1);
-  viewer_.emplace(viewer, server_.display_name());
+  viewer_.emplace(launch.program, server_.display_name(), launch.launcher);
   const std::optional<WindowId> shown =
       client_.wait_for_window(viewer_->pid(), caption, kWindowTimeout);
   if (!shown) {
@@ -26,5 +34,10 @@ ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_vi
   }
   window_ = *shown;
 }
+
+ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
+                             ScreenSize screen)
+    : ViewerSession(ViewerLaunch{.program = viewer, .launcher = {}, .window_manager = {}}, caption,
+                    screen) {}
 
 }  // namespace tolmarin::e2e

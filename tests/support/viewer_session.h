@@ -5,7 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "tests/support/viewer_launch.h"
 #include "tests/support/viewer_process.h"
+#include "tests/support/window_manager.h"
+#include "tests/support/wine_server.h"
 #include "tests/support/x_client.h"
 #include "tests/support/x_server.h"
 
@@ -13,9 +16,13 @@ namespace tolmarin::e2e {
 
 class ViewerSession {
  public:
-  // Parks the pointer in the screen's far corner before the viewer starts, because any pointer
-  // motion over the window changes its speed, then waits for a viewable window of the viewer's
-  // (by _NET_WM_PID, else by `caption`). Throws std::runtime_error when none appears.
+  // Starts the window manager and the Wine server the launch needs, parks the pointer in the
+  // screen's far corner before the viewer starts, because any pointer motion over the window
+  // changes its speed, then waits for a viewable window of the viewer's (by _NET_WM_PID, else by
+  // `caption`). Throws std::runtime_error when none appears.
+  ViewerSession(const ViewerLaunch& launch, std::string_view caption,
+                ScreenSize screen = kDefaultScreen);
+  // The program run directly, with no window manager.
   ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
                 ScreenSize screen = kDefaultScreen);
 
@@ -25,8 +32,11 @@ class ViewerSession {
   WindowId window() const { return window_; }
 
  private:
+  // Declared in the order they start; they end the other way round, the viewer first.
   XServer server_;
   XClient client_;
+  std::optional<WindowManager> window_manager_;
+  std::optional<WineServer> wine_server_;
   std::optional<ViewerProcess> viewer_;
   WindowId window_ = 0;
 };

@@ -115,6 +115,11 @@ int XClient::screen_height() const {
   return DisplayHeight(connection_->get(), 0);
 }
 
+bool XClient::window_manager_running() {
+  const Atom selection = XInternAtom(connection_->get(), "WM_S0", False);
+  return XGetSelectionOwner(connection_->get(), selection) != None;
+}
+
 std::optional<WindowId> XClient::find_window_of(pid_t pid) {
   for (Window window : connection_->all_windows()) {
     if (connection_->pid_of(window) == pid && connection_->viewable(window)) return window;
@@ -297,9 +302,9 @@ bool XClient::ping(WindowId window, std::chrono::milliseconds timeout) {
   Display* display = connection_->get();
   const Atom net_wm_ping = XInternAtom(display, "_NET_WM_PING", False);
   constexpr Time kPingTime = 4242;
-  // A client answers by sending the message back to the root window; with no window manager on
-  // the server, this client may watch for it there.
-  XSelectInput(display, connection_->root(), SubstructureNotifyMask | SubstructureRedirectMask);
+  // A client answers by sending the message back to the root window, for the clients that
+  // select substructure events there. Redirection is left alone: a window manager may hold it.
+  XSelectInput(display, connection_->root(), SubstructureNotifyMask);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

@@ -46,6 +46,9 @@ class XClient {
   int screen_width() const;
   int screen_height() const;
 
+  // A window manager has taken the screen (it owns the WM_S0 selection).
+  bool window_manager_running();
+
   // A viewable window owned by `pid` (by _NET_WM_PID), searched through the whole tree.
   std::optional<WindowId> find_window_of(pid_t pid);
   // A viewable window whose WM_NAME is exactly `caption`.

@@ -1,0 +1,46 @@
+// Started as any other child, with its chatter discarded.
+#include "tests/support/window_manager.h"
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/unique_fd.h"
+
+namespace tolmarin::e2e {
+namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(15);
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& program, const std::string& display_name,
+                             XClient& client) {
+  UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
+  pid_ = spawn_process({program}, environment_with(current_environment(), "DISPLAY", display_name),
+                       {{0, null_fd.get()}, {1, null_fd.get()}, {2, null_fd.get()}});
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (!client.window_manager_running()) {
+    const std::optional<ExitStatus> status = wait_for_exit(pid_, std::chrono::milliseconds(0));
+    if (status || std::chrono::steady_clock::now() >= deadline) {
+      const std::string what = status ? status->describe() : std::string("still starting");
+      if (!status) end_process(pid_, SIGKILL, kStopGrace);
+      pid_ = -1;
+      throw std::runtime_error(program + " did not manage the screen (" + what + ")");
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ > 0) end_process(pid_, SIGTERM, kStopGrace);
+}
+
+}  // namespace tolmarin::e2e

@@ -1,0 +1,55 @@
+// Through the wineserver command, which finds the prefix's server itself.
+#include "tests/support/wine_server.h"
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/unique_fd.h"
+
+namespace tolmarin::e2e {
+namespace {
+
+constexpr auto kCommandTimeout = std::chrono::seconds(15);
+constexpr auto kKillGrace = std::chrono::seconds(2);
+// What `wineserver -p` ends with when the prefix's server already runs.
+constexpr int kAlreadyRunningStatus = 2;
+
+// Runs `wineserver` with `option` and returns how it ended; a command that hangs is killed.
+ExitStatus run_wineserver(const std::string& option) {
+  UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
+  const pid_t pid = spawn_process({"wineserver", option}, current_environment(),
+                                  {{0, null_fd.get()}, {1, null_fd.get()}, {2, null_fd.get()}});
+  if (std::optional<ExitStatus> status = wait_for_exit(pid, kCommandTimeout)) return *status;
+  return end_process(pid, SIGKILL, kKillGrace);
+}
+
+}  // namespace
+
+WineServer::WineServer() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr || *prefix == '\0') {
+    // Wine would otherwise make a prefix of its own in the home folder.
+    throw std::runtime_error("WINEPREFIX is not set; scripts/wine-prefix.sh prints one");
+  }
+  const ExitStatus status = run_wineserver("--persistent");
+  // A server left persistent by a run that was killed is reused, and ended with this one.
+  if (!status.succeeded() && !(status.exited && status.code == kAlreadyRunningStatus)) {
+    throw std::runtime_error("wineserver --persistent failed (" + status.describe() +
+                             ") for the prefix " + prefix);
+  }
+}
+
+WineServer::~WineServer() {
+  run_wineserver("--kill");
+  run_wineserver("--wait");
+}
+
+}  // namespace tolmarin::e2e
