@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "engine/illustration.h"
 #include "surface/surface_geometry.h"
@@ -179,8 +180,11 @@ class WatchedViewer {
 
 class LargeScreen {
  public:
-  LargeScreen(const std::filesystem::path& viewer, const FrameStrip& strip)
-      : viewer_(viewer), strip_(strip), server_(kLargeScreen), client_(server_.display_name()) {}
+  LargeScreen(std::filesystem::path viewer, const FrameStrip& strip)
+      : viewer_(std::move(viewer)),
+        strip_(strip),
+        server_(kLargeScreen),
+        client_(server_.display_name()) {}
 
   // A new viewer, started with the pointer off its window, where motion changes nothing.
   std::unique_ptr<WatchedViewer> start_viewer() {

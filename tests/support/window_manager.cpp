@@ -33,7 +33,9 @@ WindowManager::WindowManager(const std::string& program, const std::string& disp
       const std::string what = status ? status->describe() : std::string("still starting");
       if (!status) end_process(pid_, SIGKILL, kStopGrace);
       pid_ = -1;
-      throw std::runtime_error(program + " did not manage the screen (" + what + ")");
+      std::string message = program;
+      message += " did not manage the screen (" + what + ")";
+      throw std::runtime_error(message);
     }
     std::this_thread::sleep_for(kPollInterval);
   }
