@@ -18,6 +18,9 @@ namespace tolmarin::e2e {
 namespace {
 
 constexpr auto kCommandTimeout = std::chrono::seconds(15);
+// How long the server outlives its last program. Ending it is this object's job; the limit only
+// makes sure a test that was killed, and so never ended it, leaves no server running for good.
+constexpr int kPersistSeconds = 10;
 constexpr auto kKillGrace = std::chrono::seconds(2);
 // What `wineserver -p` ends with when the prefix's server already runs.
 constexpr int kAlreadyRunningStatus = 2;
@@ -39,8 +42,8 @@ WineServer::WineServer() {
     // Wine would otherwise make a prefix of its own in the home folder.
     throw std::runtime_error("WINEPREFIX is not set; scripts/wine-prefix.sh prints one");
   }
-  const ExitStatus status = run_wineserver("--persistent");
-  // A server left persistent by a run that was killed is reused, and ended with this one.
+  const ExitStatus status = run_wineserver("--persistent=" + std::to_string(kPersistSeconds));
+  // A server still lingering after a test that was killed is reused, and ended with this one.
   if (!status.succeeded() && !(status.exited && status.code == kAlreadyRunningStatus)) {
     throw std::runtime_error("wineserver --persistent failed (" + status.describe() +
                              ") for the prefix " + prefix);
