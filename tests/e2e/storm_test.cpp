@@ -154,6 +154,12 @@ class StormTest : public ViewerTest {
 };
 
 TEST_F(StormTest, ViewerStillRunsAndObeysAndKeepsItsMemoryAfterRandomInput) {
+  if (launch().under_wine()) {
+    // SDL's Windows backend, while it holds the mouse captured, reports a button release after a
+    // later motion and at that motion's position, so a click followed at once by a move off the
+    // picture is not counted as a click there, and the storm's count of clicks goes wrong.
+    GTEST_SKIP() << "clicks followed at once by a move off the window are miscounted under Wine";
+  }
   client().focus(window());
   ASSERT_TRUE(wait_until_running().has_value());
   const pid_t pid = session().viewer().pid();
