@@ -128,6 +128,7 @@ CpuShare CpuMeter::share() const {
 // A frame's time on screen runs from the change that brought it to the change that took it away.
 Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
   std::vector<double> periods, wrap, rest, cycles;
+  double all_periods = 0;
   Pacing p;
   const FrameChange* cycle_start = nullptr;
   int regular_in_cycle = 0;
@@ -139,7 +140,12 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
       continue;
     }
     if (!timed(c)) ++p.sparse_changes;
-    if (i > 0 && one_forward(changes[i - 1]) && timed(c) && timed(changes[i - 1])) {
+    const bool after_step = i > 0 && one_forward(changes[i - 1]);
+    if (after_step) {
+      all_periods += milliseconds(c.at - changes[i - 1].at);
+      ++p.frames;
+    }
+    if (after_step && timed(c) && timed(changes[i - 1])) {
       const double shown = milliseconds(c.at - changes[i - 1].at);
       periods.push_back(shown);
       // Slot 0 was shown, or the last slot, which gives way to slot 0.
@@ -155,6 +161,7 @@ Pacing analyse_pacing(const std::vector<FrameChange>& changes) {
       regular_in_cycle = 0;
     }
   }
+  if (p.frames > 0) p.mean_period_ms = all_periods / static_cast<double>(p.frames);
   p.period_ms = summarize(periods);
   p.wrap_period_ms = summarize(wrap);
   p.rest_period_ms = summarize(rest);

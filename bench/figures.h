@@ -73,13 +73,17 @@ class CpuMeter {
 
 // How evenly the frames follow one another: periods, the frames at the wrap and whole cycles.
 struct Pacing {
-  Summary period_ms;        // how long each frame stayed, over whole one-frame steps
+  // The mean over every one-frame step: a change timed loosely lengthens one period and shortens
+  // the next by as much, so the mean keeps its precision.
+  double mean_period_ms = 0;
+  std::size_t frames = 0;   // the steps that mean is taken over
+  Summary period_ms;        // how long each frame stayed, over closely timed one-frame steps
   Summary wrap_period_ms;   // the same for the last slot and slot 0, either side of the wrap
   Summary rest_period_ms;   // and for every other slot
   Summary cycle_ms;         // from one arrival at slot 0 to the next, over unbroken cycles
   int irregular_steps = 0;  // changes other than one frame forwards
   // Changes seen only by reads too far apart to time them, as when the benchmark itself was
-  // preempted; the periods and cycles they end are left out.
+  // preempted; the periods and cycles they end are left out of everything but the mean.
   int sparse_changes = 0;
 };
 

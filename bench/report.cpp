@@ -104,23 +104,23 @@ void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
   const Pacing& p = at.pacing;
   const double asked_ms = milliseconds(e2e::count_wait(at.count));
   const double target = milliseconds(frame_period(at.count));
-  const double mean = p.period_ms.mean;
+  const double mean = p.mean_period_ms;
   const double off = (mean - target) / target;
   std::string figure = format("frame period, %s, k = %.0f", at.where.c_str(), at.count);
   if (asked_ms < target) figure += format(" (asks %.2f ms)", asked_ms);
-  std::string frames = format("%zu frames", p.period_ms.count);
+  std::string frames = format("%zu frames", p.frames);
   if (p.sparse_changes > 0) frames += format(", %d changes not timed", p.sparse_changes);
   if (at.start_count) {
     const double highest = target + kStartPeriodAllowanceMs;
     rows.push_back({figure, format("%.3f ms = wait %+.3f, %s", mean, mean - target, frames.c_str()),
                     format("%.2f to %.2f ms", target, highest),
-                    verdict(p.period_ms.count > 0 && mean > target - kHalfHundredthMs &&
+                    verdict(p.frames > 0 && mean > target - kHalfHundredthMs &&
                             mean < highest + kHalfHundredthMs)});
   } else {
     rows.push_back({figure, format("%.3f ms, %s (%+.2f %%)", mean, frames.c_str(), 100 * off),
                     format("%.3f ms (%s) +- %.1f %%", target, pace_source(at.count).c_str(),
                            100 * kPeriodTolerance),
-                    verdict(p.period_ms.count > 0 && std::abs(off) <= kPeriodTolerance)});
+                    verdict(p.frames > 0 && std::abs(off) <= kPeriodTolerance)});
   }
   rows.push_back(
       {"  its standard deviation",
@@ -164,17 +164,17 @@ double cpu_percent(const CpuShare& c) {
 }
 
 void add_top_speed_rows(const SessionFigures& f, std::vector<Row>& rows) {
-  const Summary& period = f.top.pacing.period_ms;
+  const Pacing& p = f.top.pacing;
   const double target_ms = milliseconds(frame_period(f.top.count));
-  const double off = (period.mean - target_ms) / target_ms;
+  const double off = (p.mean_period_ms - target_ms) / target_ms;
   rows.push_back(
       {format("frames a second at k = %.0f, %s", f.top.count, f.top.where.c_str()),
        format("%.2f /s (%.3f ms a frame, sd %.3f, %zu frames; %d irregular, %d not timed)",
-              1000.0 / period.mean, period.mean, period.stddev, period.count,
-              f.top.pacing.irregular_steps, f.top.pacing.sparse_changes),
+              1000.0 / p.mean_period_ms, p.mean_period_ms, p.period_ms.stddev, p.frames,
+              p.irregular_steps, p.sparse_changes),
        format("%.2f /s (%s a frame) +- %.1f %%", 1000.0 / target_ms,
               pace_source(f.top.count).c_str(), 100 * kPeriodTolerance),
-       verdict(period.count > 0 && std::abs(off) <= kPeriodTolerance)});
+       verdict(p.frames > 0 && std::abs(off) <= kPeriodTolerance)});
   const double viewer = cpu_percent(f.top_viewer);
   const double server = cpu_percent(f.top_server);
   rows.push_back(
