@@ -39,7 +39,7 @@ test: build windows lint
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE "package|windows"
 
-# Speed and memory figures beside their targets, on an Xvfb of its own; about a minute.
+# Speed and memory figures beside their targets, on Xvfbs of its own; about two minutes.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tolmarin tolmarin_bench
 	./$(BUILD)/tolmarin_bench

@@ -80,7 +80,7 @@ std::vector<Mapping> read_smaps(pid_t pid) {
 }  // namespace
 
 std::chrono::nanoseconds refresh_period() {
-  return std::chrono::nanoseconds(std::chrono::seconds(1)) / kAssumedRefreshHertz;
+  return std::chrono::nanoseconds(std::chrono::seconds(1)) / kDefaultRefreshHertz;
 }
 
 // A new pacer's first deadline is the count's wait or one refresh from now, whichever is later.

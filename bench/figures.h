@@ -23,9 +23,6 @@ namespace tolmarin::bench {
 constexpr std::int64_t kDecodedFrameBytes = std::int64_t{kFrameWidthPixels} * kFrameHeightPixels *
                                             static_cast<std::int64_t>(kBytesPerPixel);
 
-// Xvfb reports no refresh rate, and the viewer then assumes this one.
-constexpr int kAssumedRefreshHertz = 60;
-
 // The shortest time the viewer shows a frame for: one refresh of the display.
 std::chrono::nanoseconds refresh_period();
 

@@ -12,6 +12,9 @@ using Clock = std::chrono::steady_clock;
 // At the start count of 1000000 this gives 12.5 frames per second.
 constexpr std::int64_t kStepNanoseconds = 80;
 
+// The refresh rate assumed where the display reports none (as Xvfb does).
+constexpr int kDefaultRefreshHertz = 60;
+
 // The moment `steps` count steps after `start`; saturates at the clock's end instead of
 // overflowing.
 Clock::time_point step_deadline(Clock::time_point start, std::uint64_t steps);

@@ -22,9 +22,6 @@
 namespace tolmarin {
 namespace {
 
-// Where the display reports no refresh rate.
-constexpr int kDefaultRefreshHertz = 60;
-
 // Video drivers that SDL falls back to when no display answers; neither shows a window.
 constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
 
