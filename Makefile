@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # Read by the sanitizer runtime in the test runs, not by the viewer. The package test is left
 # out there: it packs and checks the ordinary build.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
 .PHONY: all deps configure build lint run test bench frames windows format clean
 
