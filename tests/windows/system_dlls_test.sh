@@ -34,7 +34,7 @@ for program in "$@"; do
   }
   while read -r dll; do
     name="$(echo "${dll%.[dD][lL][lL]}" | tr '[:upper:]' '[:lower:]')"
-    if printf '%s\n' "${system_dlls[@]}" | grep -qx "$name"; then
+    if [[ " ${system_dlls[*]} " == *" $name "* ]]; then
       echo "ok   $program imports $dll"
     else
       echo "FAIL $program imports $dll, which Windows does not ship"
