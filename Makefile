@@ -17,10 +17,14 @@ deps:
 
 # Everything on for development: the tests, the renderer, the benchmark, warnings as errors.
 DEV_OPTIONS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTOLMARIN_BUILD_RENDERER=ON \
-	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON -DTOLMARIN_TEST_WINDOWS=ON
+	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON
+# Set by `make test`, which installs Wine first; otherwise the build keeps what it was configured
+# with, so `make run` on a fresh machine needs no Wine.
+TEST_WINDOWS ?=
 
 configure: deps
-	cmake -S . -B $(BUILD) $(DEV_OPTIONS) > /dev/null
+	cmake -S . -B $(BUILD) $(DEV_OPTIONS) \
+		$(if $(TEST_WINDOWS),-DTOLMARIN_TEST_WINDOWS=$(TEST_WINDOWS)) > /dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,7 +41,9 @@ run: build
 # enough to look skipped, so a failed test is run once more before it counts.
 CTEST = ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-test: build windows lint
+# Windows first: it installs Wine, which registering the Windows programs' tests needs.
+test: TEST_WINDOWS = ON
+test: windows build lint
 	$(CTEST) --test-dir $(BUILD)
 	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

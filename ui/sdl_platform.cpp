@@ -15,6 +15,7 @@
 #include "engine/pacing.h"
 #include "surface/surface_geometry.h"
 #include "ui/display_connection.h"
+#include "ui/native_release.h"
 #include "ui/sdl_pixel_layout.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
@@ -132,6 +133,20 @@ bool is_escape(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
 }
 
+bool is_left_release(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
+}
+
+SDL_Event left_release_at(WindowPoint point) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_RELEASED;
+  event.button.x = point.x;
+  event.button.y = point.y;
+  return event;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -139,7 +154,8 @@ SdlPlatform::SdlPlatform()
       surface_(window_surface(window_.get())),
       frames_(decode_layout(*surface_)),
       event_wait_(window_.get(), signals_),
-      pacer_(refresh_period(window_.get())) {
+      pacer_(refresh_period(window_.get())),
+      native_releases_(take_native_events(window_.get())) {
   end_process_when_display_is_lost(window_.get());
   SDL_StartTextInput();
   request_precise_wakeups();
@@ -195,6 +211,13 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
     sink.handle(KeyPress{kEscapeCode});
   } else if (event.type == SDL_WINDOWEVENT) {
     take_in_window_event(event.window);
+  } else if (event.type == SDL_SYSWMEVENT) {
+    // The message is SDL's until the next pump, so only the position is kept.
+    if (const std::optional<WindowPoint> at = native_left_release(event.syswm)) {
+      queued_.push_back(left_release_at(*at));
+    }
+  } else if (native_releases_ && is_left_release(event)) {
+    // The window system's own release, just before or after it, says where it happened.
   } else {
     queued_.push_back(event);
   }

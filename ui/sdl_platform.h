@@ -50,6 +50,8 @@ class SdlPlatform final : public Platform {
   std::optional<int> shown_slot_;
   // Nothing is drawn while the window is hidden or minimised; it is redrawn when it shows again.
   bool visible_ = true;
+  // Left releases are taken from the window system's own events, which say where they happened.
+  bool native_releases_;
   // The release that ends a double-click makes no further click.
   bool release_ends_double_click_ = false;
 };

@@ -121,6 +121,72 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
   EXPECT_GE(count_dense(steps), kMinDenseSteps) << describe(steps);
 }
 
+// A click is made where the button is released on the picture, however quickly the pointer
+// leaves afterwards; a drag off the window before it does not change that. Each row clicks twice,
+// into scrub mode and out again, and each click is followed by a quick move off the window.
+struct ClickThenLeave {
+  const char* name;
+  bool drag_off_first;
+};
+
+void PrintTo(const ClickThenLeave& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ClickThenLeaveTest : public ViewerTest, public ::testing::WithParamInterface<ClickThenLeave> {
+ protected:
+  void click_and_leave() {
+    client().move_pointer_in(window(), kSlowPointer.x, kSlowPointer.y);
+    client().press_button();
+    if (GetParam().drag_off_first) {
+      client().move_pointer_in(window(), kOffWindow.x, kOffWindow.y);
+      client().move_pointer_in(window(), kSlowPointer.x, kSlowPointer.y);
+    }
+    client().release_button();
+    // As a hand leaves: the pointer is a few pixels on when the release has been seen, and off
+    // the window a few motions later. Wine would place a release that reaches it together with
+    // a jump off the window at the jump's end, so the first motion waits for the release.
+    for (int step = 1; step <= kLeaveSteps; ++step) {
+      std::this_thread::sleep_for(kLeaveStepTime);
+      client().move_pointer_in(
+          window(), kSlowPointer.x + (kOffWindow.x - kSlowPointer.x) * step / kLeaveSteps,
+          kSlowPointer.y + (kOffWindow.y - kSlowPointer.y) * step / kLeaveSteps);
+    }
+  }
+  // Back over the picture: in scrub mode the first motion stops the run, otherwise it sets a
+  // slow pace.
+  void come_back() {
+    client().move_pointer_in(window(), kSlowPointer.x, kSlowPointer.y + kMotionPixels);
+  }
+
+  static constexpr Point kOffWindow{560, 430};
+  static constexpr int kLeaveSteps = 8;
+  static constexpr auto kLeaveStepTime = std::chrono::milliseconds(8);
+};
+
+TEST_P(ClickThenLeaveTest, CountsTheClick) {
+  ASSERT_TRUE(wait_until_running().has_value());
+  slow_down();
+
+  click_and_leave();
+  come_back();
+  EXPECT_TRUE(watch().wait_until_steady(kSlowPace.steady_hold(), kReactionTimeout).has_value())
+      << "the first click did not enter scrub mode";
+
+  click_and_leave();
+  come_back();
+  std::optional<int> shown = watch().wait_for_frame(kReactionTimeout);
+  for (int change = 0; change < 2 && shown; ++change) {
+    shown = watch().wait_for_slot_other_than(*shown, kReactionTimeout);
+  }
+  EXPECT_TRUE(shown.has_value()) << "the second click did not leave scrub mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickThenLeaveTest,
+                         ::testing::Values(ClickThenLeave{"Click", false},
+                                           ClickThenLeave{"DragOffAndBack", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The fastest count shows frames no faster than a display refreshes (60 Hz where, as on Xvfb, it
 // reports no rate), so the viewer stays light.
 constexpr double kMostChangesPerSecond = 70;

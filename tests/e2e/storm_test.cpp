@@ -25,6 +25,11 @@ constexpr int kLivenessCheckActions = 250;
 // Quicker than any hand, yet slow enough that the viewer's event pump takes the storm in many
 // batches between ticks rather than in a few huge ones.
 constexpr auto kActionSpacing = std::chrono::milliseconds(2);
+// Wine takes in the X events that reach it together out of order: a press or release can come
+// after a motion that followed it and land at that motion's position, where it may pair with
+// another press into a double-click or miss the window. A pause after each lets Wine take it in
+// alone, as it does with a hand's, which is never that quick.
+constexpr auto kWineButtonSettleTime = std::chrono::milliseconds(10);
 // SDL counts a press as the second of a double-click when it comes within 32 pixels of the one
 // before (and within half a second); presses kept further apart than this never do, however
 // the viewer's event pump batches them.
@@ -99,14 +104,23 @@ class StormTest : public ViewerTest {
              std::abs(press.y - last_press_->y) < kMinPressSpacingPixels);
     const unsigned button = chance(0.8) ? 1 : static_cast<unsigned>(random_in(2, 3));
     move_to(press);
-    client().press_button(button);
+    press_button(button);
     const int drag_motions = random_in(0, kMaxDragMotions);
     for (int i = 0; i < drag_motions; ++i) move_to(anywhere());
     if (drag_motions > 0) move_to(on_window());
-    client().release_button(button);
+    release_button(button);
     if (button != 1) return;
     last_press_ = press;
     ++clicks_;
+  }
+
+  void press_button(unsigned button) {
+    client().press_button(button);
+    if (launch().under_wine()) std::this_thread::sleep_for(kWineButtonSettleTime);
+  }
+  void release_button(unsigned button) {
+    client().release_button(button);
+    if (launch().under_wine()) std::this_thread::sleep_for(kWineButtonSettleTime);
   }
 
   void storm() {
@@ -142,7 +156,8 @@ class StormTest : public ViewerTest {
     const Point far_from_last{last_press_->x < window_.width / 2 ? window_.width - 10 : 10,
                               last_press_->y < window_.height / 2 ? window_.height - 10 : 10};
     move_to(far_from_last);
-    client().click();
+    press_button(1);
+    release_button(1);
     ++clicks_;
   }
 
@@ -154,12 +169,6 @@ class StormTest : public ViewerTest {
 };
 
 TEST_F(StormTest, ViewerStillRunsAndObeysAndKeepsItsMemoryAfterRandomInput) {
-  if (launch().under_wine()) {
-    // SDL's Windows backend, while it holds the mouse captured, reports a button release after a
-    // later motion and at that motion's position, so a click followed at once by a move off the
-    // picture is not counted as a click there, and the storm's count of clicks goes wrong.
-    GTEST_SKIP() << "clicks followed at once by a move off the window are miscounted under Wine";
-  }
   client().focus(window());
   ASSERT_TRUE(wait_until_running().has_value());
   const pid_t pid = session().viewer().pid();
