@@ -1,7 +1,6 @@
 // Where the window system saw the left button released. SDL places a release at the last
-// pointer position it took in, which is not always where the button came up: under Wine it can
-// be a later motion's (SDL reads the button state ahead of the message queue while the pointer
-// is captured), and after a drag off the window and back it can be one from before the return.
+// pointer position it took in, which is not always where the button came up: after a drag off
+// the window and straight back it can be one from before the return, and the click is lost.
 #pragma once
 
 #include <SDL.h>
