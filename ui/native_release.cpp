@@ -19,10 +19,9 @@ bool take_native_events(SDL_Window* window) {
 
 std::optional<WindowPoint> native_left_release(const SDL_SysWMEvent& event) {
   if (event.msg == nullptr) return std::nullopt;
-  const SDL_SysWMmsg& message = *event.msg;
 #ifdef SDL_VIDEO_DRIVER_X11
-  if (message.subsystem == SDL_SYSWM_X11) {
-    const XEvent& x_event = message.msg.x11.event;
+  if (event.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& x_event = event.msg->msg.x11.event;
     // While the button is held the window has the pointer grabbed, so the position is relative
     // to it wherever the release happens.
     if (x_event.type == ButtonRelease && x_event.xbutton.button == Button1) {
@@ -32,8 +31,9 @@ std::optional<WindowPoint> native_left_release(const SDL_SysWMEvent& event) {
 #endif
 #ifdef SDL_VIDEO_DRIVER_WINDOWS
   // Windows swaps the buttons for left-handed users before it names the message.
-  if (message.subsystem == SDL_SYSWM_WINDOWS && message.msg.win.msg == WM_LBUTTONUP) {
-    return WindowPoint{GET_X_LPARAM(message.msg.win.lParam), GET_Y_LPARAM(message.msg.win.lParam)};
+  if (event.msg->subsystem == SDL_SYSWM_WINDOWS && event.msg->msg.win.msg == WM_LBUTTONUP) {
+    return WindowPoint{GET_X_LPARAM(event.msg->msg.win.lParam),
+                       GET_Y_LPARAM(event.msg->msg.win.lParam)};
   }
 #endif
   return std::nullopt;
