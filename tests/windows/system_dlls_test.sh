@@ -16,7 +16,7 @@ shift
 # Part of every Windows from 7 on; compared without regard to case, as Windows does.
 readonly system_dlls=(
   advapi32 cfgmgr32 comctl32 comdlg32 dwmapi gdi32 imm32 kernel32 msvcrt ole32 oleaut32
-  setupapi shcore shell32 shlwapi user32 uxtheme version winmm ws2_32
+  setupapi shell32 shlwapi user32 uxtheme version winmm ws2_32
 )
 
 failures=0
