@@ -117,9 +117,9 @@ CpuMeter::CpuMeter(std::optional<pid_t> pid) : pid_(pid), start_(Clock::now()) {
 CpuShare CpuMeter::share() const {
   if (!pid_) return {};
   const e2e::CpuTime after = e2e::cpu_time(*pid_);
-  const double wall = std::chrono::duration<double>(elapsed()).count();
+  const double wall = seconds(elapsed());
   const auto percent = [wall](std::chrono::nanoseconds used) {
-    return 100.0 * std::chrono::duration<double>(used).count() / wall;
+    return 100.0 * seconds(used) / wall;
   };
   return {.ticked_percent = percent(after.ticked - before_.ticked),
           .scheduled_percent = percent(after.scheduled - before_.scheduled)};

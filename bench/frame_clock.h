@@ -20,6 +20,10 @@ inline double milliseconds(std::chrono::duration<double, std::milli> d) {
   return d.count();
 }
 
+inline double seconds(std::chrono::duration<double> d) {
+  return d.count();
+}
+
 // One row of the frame that tells all the frames apart, so that a one-row read names the slot.
 class FrameStrip {
  public:

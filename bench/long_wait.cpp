@@ -21,6 +21,7 @@
 #include "tests/support/process_stats.h"
 #include "tests/support/unique_fd.h"
 #include "tests/support/viewer_process.h"
+#include "tests/support/viewer_session.h"
 #include "tests/support/x_client.h"
 
 namespace tolmarin::bench {
@@ -36,7 +37,6 @@ constexpr e2e::WindowPixel kPressPointer{40, 40};
 constexpr e2e::WindowPixel kSecondsRelease{1500, 2500};
 // No frame at the start count or faster stays this long, so a frame held this long is the long one.
 constexpr auto kLongFrameHold = std::chrono::milliseconds(300);
-constexpr auto kWindowTimeout = std::chrono::seconds(15);
 constexpr auto kChangeTimeout = std::chrono::seconds(5);
 constexpr auto kEndTimeout = std::chrono::seconds(2);
 // Lets the viewer take in the focus change before the key is timed.
@@ -61,10 +61,6 @@ const char* request_name(Request r) {
   return "";
 }
 
-double seconds(std::chrono::nanoseconds d) {
-  return std::chrono::duration<double>(d).count();
-}
-
 // One viewer on the large screen, running, with its frames watched and its end observable.
 class WatchedViewer {
  public:
@@ -72,10 +68,7 @@ class WatchedViewer {
                 const std::string& display_name, const FrameStrip& strip)
       : client_(client), process_(viewer, display_name), end_fd_(pidfd_open(process_.pid(), 0)) {
     if (!end_fd_.valid()) throw std::runtime_error("pidfd_open failed");
-    const std::optional<e2e::WindowId> window =
-        client.wait_for_window(process_.pid(), kCaption, kWindowTimeout);
-    if (!window) throw std::runtime_error("the viewer showed no window: " + process_.stderr_text());
-    window_ = *window;
+    window_ = e2e::wait_for_viewer_window(client, process_, kCaption);
     const std::optional<e2e::WindowGeometry> place = client.geometry(window_);
     if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
     place_ = *place;
@@ -248,7 +241,7 @@ LongWaitFigures run_long_waits(const std::filesystem::path& viewer, const FrameS
     const CpuMeter meter(v->pid());
     std::this_thread::sleep_for(kWaitingCpuLength);
     f.waiting_viewer = meter.share();
-    f.cpu_seconds = std::chrono::duration<double>(meter.elapsed()).count();
+    f.cpu_seconds = seconds(meter.elapsed());
 
     std::vector<double> redraws;
     for (int i = 0; i < kRedraws; ++i) {

@@ -18,7 +18,6 @@
 namespace tolmarin::bench {
 namespace {
 
-constexpr auto kWindowTimeout = std::chrono::seconds(15);
 constexpr auto kFrameTimeout = std::chrono::seconds(10);
 constexpr auto kGoneTimeout = std::chrono::seconds(5);
 // The viewer is busy while it starts and this is a small machine: reading the screen flat out
@@ -45,10 +44,8 @@ constexpr auto kSteadyTimeout = std::chrono::seconds(5);
 e2e::WindowGeometry find_window_place(e2e::XClient& client, const std::filesystem::path& viewer,
                                       const std::string& display_name) {
   e2e::ViewerProcess process(viewer, display_name);
-  const std::optional<e2e::WindowId> window =
-      client.wait_for_window(process.pid(), kCaption, kWindowTimeout);
-  if (!window) throw std::runtime_error("the viewer showed no window: " + process.stderr_text());
-  const std::optional<e2e::WindowGeometry> place = client.geometry(*window);
+  const e2e::WindowId window = e2e::wait_for_viewer_window(client, process, kCaption);
+  const std::optional<e2e::WindowGeometry> place = client.geometry(window);
   if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
   return *place;
 }
@@ -152,7 +149,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   std::this_thread::sleep_for(kIdleLength);
   f.idle_viewer = idle_viewer.share();
   f.idle_server = idle_server.share();
-  f.idle_seconds = std::chrono::duration<double>(idle_viewer.elapsed()).count();
+  f.idle_seconds = seconds(idle_viewer.elapsed());
 
   f.pacings.push_back({.where = "start count",
                        .count = kStartDelayCount,
@@ -181,7 +178,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
   std::this_thread::sleep_for(kCornerCpuLength);
   f.top_viewer = top_viewer.share();
   f.top_server = top_server.share();
-  f.top_cpu_seconds = std::chrono::duration<double>(top_viewer.elapsed()).count();
+  f.top_cpu_seconds = seconds(top_viewer.elapsed());
   f.top = {.where = pointer_name(kCornerPointer),
            .count = e2e::pointer_count(kCornerPointer),
            .pacing = analyse_pacing(clock.record(kCornerLength))};

@@ -93,6 +93,13 @@ pid_t spawn_process(const std::vector<std::string>& argv,
   return pid;
 }
 
+pid_t spawn_silenced(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment) {
+  const UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
+  return spawn_process(argv, environment,
+                       {{0, null_fd.get()}, {1, null_fd.get()}, {2, null_fd.get()}});
+}
+
 std::optional<ExitStatus> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

@@ -38,6 +38,11 @@ pid_t spawn_process(const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment,
                     const std::vector<Redirect>& redirects);
 
+// spawn_process with the child's standard input, output and error on /dev/null, for helpers whose
+// chatter nobody reads.
+pid_t spawn_silenced(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment);
+
 // The child's status once it has ended, or nothing if it still runs after `timeout`.
 std::optional<ExitStatus> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
 

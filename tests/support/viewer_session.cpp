@@ -11,6 +11,18 @@ constexpr auto kWindowTimeout = std::chrono::seconds(15);
 
 }  // namespace
 
+WindowId wait_for_viewer_window(XClient& client, ViewerProcess& viewer, std::string_view caption) {
+  const std::optional<WindowId> shown =
+      client.wait_for_window(viewer.pid(), caption, kWindowTimeout);
+  if (!shown) {
+    const std::optional<ExitStatus> status = viewer.wait_for_exit(std::chrono::milliseconds(0));
+    throw std::runtime_error("the viewer showed no window (" +
+                             (status ? status->describe() : std::string("still running")) +
+                             "); stderr: " + viewer.stderr_text());
+  }
+  return *shown;
+}
+
 ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view caption,
                              ScreenSize screen)
     : server_(screen), client_(server_.display_name()) {
@@ -24,15 +36,7 @@ ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view captio
   if (launch.under_wine()) wine_server_.emplace();
   client_.move_pointer_on_screen(client_.screen_width() - 1, client_.screen_height() - 1);
   viewer_.emplace(launch.program, server_.display_name(), launch.launcher);
-  const std::optional<WindowId> shown =
-      client_.wait_for_window(viewer_->pid(), caption, kWindowTimeout);
-  if (!shown) {
-    const std::optional<ExitStatus> status = viewer_->wait_for_exit(std::chrono::milliseconds(0));
-    throw std::runtime_error("the viewer showed no window (" +
-                             (status ? status->describe() : std::string("still running")) +
-                             "); stderr: " + viewer_->stderr_text());
-  }
-  window_ = *shown;
+  window_ = wait_for_viewer_window(client_, *viewer_, caption);
 }
 
 ViewerSession::ViewerSession(const std::filesystem::path& viewer, std::string_view caption,

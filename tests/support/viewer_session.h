@@ -14,6 +14,10 @@
 
 namespace tolmarin::e2e {
 
+// A viewable window of `viewer`'s (by _NET_WM_PID, else by `caption`), once it shows. Throws
+// std::runtime_error saying how the viewer ended and what it wrote when none appears in time.
+WindowId wait_for_viewer_window(XClient& client, ViewerProcess& viewer, std::string_view caption);
+
 class ViewerSession {
  public:
   // Starts the window manager and the Wine server the launch needs, parks the pointer in the

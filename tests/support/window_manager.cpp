@@ -1,7 +1,4 @@
-// Started as any other child, with its chatter discarded.
 #include "tests/support/window_manager.h"
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <csignal>
@@ -10,7 +7,6 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/support/unique_fd.h"
 
 namespace tolmarin::e2e {
 namespace {
@@ -23,9 +19,8 @@ constexpr auto kStopGrace = std::chrono::seconds(2);
 
 WindowManager::WindowManager(const std::string& program, const std::string& display_name,
                              XClient& client) {
-  UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
-  pid_ = spawn_process({program}, environment_with(current_environment(), "DISPLAY", display_name),
-                       {{0, null_fd.get()}, {1, null_fd.get()}, {2, null_fd.get()}});
+  pid_ =
+      spawn_silenced({program}, environment_with(current_environment(), "DISPLAY", display_name));
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (!client.window_manager_running()) {
     const std::optional<ExitStatus> status = wait_for_exit(pid_, std::chrono::milliseconds(0));

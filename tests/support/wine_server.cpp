@@ -1,8 +1,6 @@
 // Through the wineserver command, which finds the prefix's server itself.
 #include "tests/support/wine_server.h"
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -12,7 +10,6 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
-#include "tests/support/unique_fd.h"
 
 namespace tolmarin::e2e {
 namespace {
@@ -27,9 +24,7 @@ constexpr int kAlreadyRunningStatus = 2;
 
 // Runs `wineserver` with `option` and returns how it ended; a command that hangs is killed.
 ExitStatus run_wineserver(const std::string& option) {
-  UniqueFd null_fd(open("/dev/null", O_RDWR | O_CLOEXEC));
-  const pid_t pid = spawn_process({"wineserver", option}, current_environment(),
-                                  {{0, null_fd.get()}, {1, null_fd.get()}, {2, null_fd.get()}});
+  const pid_t pid = spawn_silenced({"wineserver", option}, current_environment());
   if (std::optional<ExitStatus> status = wait_for_exit(pid, kCommandTimeout)) return *status;
   return end_process(pid, SIGKILL, kKillGrace);
 }
