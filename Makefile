@@ -24,7 +24,7 @@ TEST_WINDOWS ?=
 
 configure: deps
 	cmake -S . -B $(BUILD) $(DEV_OPTIONS) \
-		$(if $(TEST_WINDOWS),-DTOLMARIN_TEST_WINDOWS=$(TEST_WINDOWS)) > /dev/null
+		$(if $(TEST_WINDOWS),-DTOLMARIN_TEST_WINDOWS=$(TEST_WINDOWS))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,16 +36,15 @@ lint: build
 run: build
 	./$(BUILD)/tolmarin
 
-# The Windows programs are tested too, under Wine. The end-to-end tests watch frames in real time
-# on a shared two-core machine, and under Wine's 32-bit loader a frame now and then comes late
-# enough to look skipped, so a failed test is run once more before it counts.
-CTEST = ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+# Every test counts the first time it runs. The end-to-end tests that watch frames in real time
+# look again themselves when the machine kept them from watching closely enough.
+CTEST = ctest --output-on-failure -j $(JOBS)
 
 # Windows first: it installs Wine, which registering the Windows programs' tests needs.
 test: TEST_WINDOWS = ON
 test: windows build lint
 	$(CTEST) --test-dir $(BUILD)
-	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON > /dev/null
+	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN_BUILD) -LE "package|windows"
 

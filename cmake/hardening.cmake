@@ -35,14 +35,22 @@ endif()
 # not work with them and checks the same accesses more closely, so the sanitizer build goes
 # without.
 if(NOT TOLMARIN_SANITIZE)
-  # -U first: some toolchains define it already, and a different level would be redefined.
-  add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  # A level the distribution sets already, in its compiler (Ubuntu's defines 3) or in the flags it
+  # builds with, is kept; level 2 only where none is set.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "${CMAKE_CXX_FLAGS} -O2")
+  check_cxx_source_compiles("#include <cstdio>\n#ifndef _FORTIFY_SOURCE\n#error none\n#endif\nint main() {}"
+                            fortify_source_preset)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT fortify_source_preset)
+    add_compile_options(-D_FORTIFY_SOURCE=2)
+  endif()
   add_compile_options("$<$<OR:$<CONFIG:Debug>,$<CONFIG:>>:-Og>")
 endif()
 
 # Full RELRO and immediate binding are ELF matters; PE linkers ignore -z with a warning only, so
 # the link check alone cannot tell.
-if(NOT WIN32)
+if(NOT TOLMARIN_PLATFORM STREQUAL "windows")
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" have_relro_now)
   if(have_relro_now)
     add_link_options("LINKER:-z,relro" "LINKER:-z,now")

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/internal_error.h"
+#include "engine/key_bindings.h"
 
 namespace tolmarin {
 
@@ -30,7 +31,7 @@ void Controls::handle(const InputEvent& event) {
       [this](const auto& e) {
         using Event = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<Event, KeyPress>) {
-          key_press(e.code);
+          key_press(e.character);
         } else if constexpr (std::is_same_v<Event, Click>) {
           click();
         } else if constexpr (std::is_same_v<Event, DoubleClick>) {
@@ -45,23 +46,25 @@ void Controls::handle(const InputEvent& event) {
       event);
 }
 
-void Controls::key_press(char16_t code) {
-  if (code == kEscapeCode) {
+void Controls::key_press(char character) {
+  if (character == kEscapeKey) {
     quit();
     return;
   }
   for (const KeyBinding& binding : kKeyBindings) {
-    if (code == binding.character) playback.command = binding.command;
+    if (character == binding.character) playback_.command = binding.command;
   }
 }
 
 void Controls::click() {
-  if (!scrub.active) scrub.saved = {playback.command, playback.forward_run, playback.backward_run};
-  scrub.active = !scrub.active;
-  if (!scrub.active) {
-    playback.command = scrub.saved.command;
-    playback.forward_run = scrub.saved.forward_run;
-    playback.backward_run = scrub.saved.backward_run;
+  if (!scrub_.active) {
+    scrub_.saved = {playback_.command, playback_.forward_run, playback_.backward_run};
+  }
+  scrub_.active = !scrub_.active;
+  if (!scrub_.active) {
+    playback_.command = scrub_.saved.command;
+    playback_.forward_run = scrub_.saved.forward_run;
+    playback_.backward_run = scrub_.saved.backward_run;
   }
 }
 
@@ -70,14 +73,14 @@ void Controls::double_click() {
 }
 
 void Controls::pointer_motion(float x, float y) {
-  if (!scrub.active) {
-    playback.delay_count = speed_count(x, y);
+  if (!scrub_.active) {
+    playback_.delay_count = speed_count(x, y);
     return;
   }
-  playback.delay_count = kScrubDelayCount;
+  playback_.delay_count = kScrubDelayCount;
   // Level motion counts as downward, and so does the first motion, against a last y of 0.
-  playback.command = y >= scrub.last_y ? command::kStopOrStepForward : command::kStopOrStepBack;
-  scrub.last_y = y;
+  playback_.command = y >= scrub_.last_y ? Command::kStopOrStepForward : Command::kStopOrStepBack;
+  scrub_.last_y = y;
 }
 
 // The window and the process go away in the platform once it sees has_quit().

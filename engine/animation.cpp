@@ -25,30 +25,28 @@ std::uint64_t delay_steps(double count) {
   return static_cast<std::uint64_t>(std::floor(count)) + 1;
 }
 
-void delay(const Playback& p, Platform& platform, InputSink& sink) {
-  platform.wait_steps(delay_steps(p.delay_count), sink);
+void delay(Platform& platform, InputSink& sink) {
+  platform.wait_steps(delay_steps(sink.playback().delay_count), sink);
   platform.pump_events(sink);
 }
 
-void run_animation(Playback& p, Platform& platform, InputSink& sink) {
+void run_animation(Platform& platform, InputSink& sink) {
   platform.load_frame(0);
   platform.show_frame(0);
-  for (int slot = 1; slot < kFrameCount; ++slot) {
-    platform.load_frame(slot);
+  for (int position = 1; position < kFrameCount; ++position) {
+    platform.load_frame(position);
     platform.pump_events(sink);
     if (sink.has_quit()) return;
   }
 
   // Whatever input wrote during loading, the animation starts running forwards.
-  p.command = kStartCommand;
-  p.delay_count = kStartDelayCount;
-  p.bank = kStartBank;
+  Playback& playback = sink.playback();
+  playback.command = kStartCommand;
+  playback.delay_count = kStartDelayCount;
 
   for (;;) {
-    const int slot = tick(p);
-    if (slot < 0 || slot >= kFrameCount) throw slot_outside_table(slot);
-    platform.show_frame(slot);
-    delay(p, platform, sink);
+    platform.show_frame(tick(playback));
+    delay(platform, sink);
     if (sink.has_quit()) return;
   }
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/platform.h"
-#include "engine/playback.h"
 
 namespace tolmarin {
 
@@ -12,10 +11,10 @@ namespace tolmarin {
 // none when it is negative, UINT64_MAX from 2^64 up. Throws InternalError for a NaN or infinity.
 std::uint64_t delay_steps(double count);
 
-// delay: waits the delay count of `p`, then runs the event pump once.
-void delay(const Playback& p, Platform& platform, InputSink& sink);
+// Waits the delay count of the sink's playback, then runs the event pump once.
+void delay(Platform& platform, InputSink& sink);
 
-// Form_Activate: loads the frames and runs the loop; returns once the sink has quit.
-void run_animation(Playback& p, Platform& platform, InputSink& sink);
+// Loads the frames and runs the loop; returns once the sink has quit.
+void run_animation(Platform& platform, InputSink& sink);
 
 }  // namespace tolmarin

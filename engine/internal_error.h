@@ -2,9 +2,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
-
-#include "engine/illustration.h"
 
 namespace tolmarin {
 
@@ -12,10 +9,5 @@ class InternalError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-inline InternalError slot_outside_table(int slot) {
-  return InternalError("frame slot " + std::to_string(slot) + " is outside 0.." +
-                       std::to_string(kFrameCount - 1));
-}
 
 }  // namespace tolmarin

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 namespace tolmarin {
 namespace {
 
@@ -37,13 +33,6 @@ Clock::time_point FramePacer::next_deadline(Clock::time_point now, std::uint64_t
   if (deadline < now) deadline = frame_end(now, steps, shortest_period_);
   previous_deadline_ = deadline;
   return deadline;
-}
-
-void request_precise_wakeups() {
-#ifdef __linux__
-  // The shortest slack there is; failing leaves the default, which is only less precise.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-#endif
 }
 
 }  // namespace tolmarin

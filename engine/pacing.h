@@ -38,9 +38,4 @@ class FramePacer {
   std::optional<Clock::time_point> previous_deadline_;
 };
 
-// Asks the system to end each wait as close to its deadline as it can. Linux otherwise lets a
-// wait run up to 50 µs late so that it can batch wake-ups, which alone is half a percent of a
-// frame at the fastest counts a resting pointer sets.
-void request_precise_wakeups();
-
 }  // namespace tolmarin

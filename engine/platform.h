@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <variant>
 
+#include "engine/playback.h"
+
 namespace tolmarin {
+
+// The quit key, which reaches the input as the character Escape types.
+constexpr char kEscapeKey = '\x1b';
 
 // Input as the picture surface delivers it, already in the surface's user units.
 struct KeyPress {
-  char16_t code;
+  char character;
 };
 struct Click {};
 struct DoubleClick {};
@@ -21,21 +26,22 @@ struct CloseRequest {};
 
 using InputEvent = std::variant<KeyPress, Click, DoubleClick, PointerMotion, CloseRequest>;
 
-// Receives input while the event pump runs; the input handlers live behind it.
+// The input handlers and the playback state they write, as the loop and the platform see them.
 class InputSink {
  public:
   virtual ~InputSink() = default;
   virtual void handle(const InputEvent& event) = 0;
   virtual bool has_quit() const = 0;
+  virtual Playback& playback() = 0;
 };
 
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Decodes the picture of frame slot + 1 into frame-table slot `slot`.
-  virtual void load_frame(int slot) = 0;
-  // Puts frame-table slot `slot` on the picture surface.
-  virtual void show_frame(int slot) = 0;
+  // Decodes frame `position` (0..23) so that it can be shown.
+  virtual void load_frame(int position) = 0;
+  // Puts frame `position` on the picture surface.
+  virtual void show_frame(int position) = 0;
   // Hands every pending event to `sink` in order and returns; stops early once the sink quits.
   virtual void pump_events(InputSink& sink) = 0;
   // Waits until `steps` count steps after the previous frame's deadline. The window system is

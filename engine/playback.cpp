@@ -1,54 +1,40 @@
-// The tick update: six step rules applied in order to the playback state.
+// The tick: the step rules applied in order to the playback state.
 #include "engine/playback.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "engine/illustration.h"
-#include "engine/internal_error.h"
 
 namespace tolmarin {
-namespace {
-
-constexpr int kSlotsPerBank = 12;
-
-}  // namespace
 
 int tick(Playback& p) {
-  if (p.command == command::kRunBackwards) {
+  if (p.command == Command::kRunBackwards) {
     p.position = wrap_position(p.position - 1);
     p.forward_run = false;
     p.backward_run = true;
-    p.command = command::kRun;
+    p.command = Command::kRun;
   }
-  if (p.command == command::kRunForwards) {
+  if (p.command == Command::kRunForwards) {
     p.position = wrap_position(p.position + 1);
     p.backward_run = false;
     p.forward_run = true;
-    p.command = command::kRun;
+    p.command = Command::kRun;
   }
-  // A stop from a run holds the frame: the flag undoes the step the run took on this tick.
-  if (p.command == command::kStopOrStepBack) {
+  // A stop from a run holds the frame: the flag undoes the step the run takes below on this tick.
+  if (p.command == Command::kStopOrStepBack) {
     p.position = wrap_position(p.position - 1 + p.backward_run + p.forward_run);
     p.forward_run = false;
     p.backward_run = false;
-    p.command = command::kHold;
+    p.command = Command::kHold;
   }
-  if (p.command == command::kStopOrStepForward) {
+  if (p.command == Command::kStopOrStepForward) {
     p.position = wrap_position(p.position + 1 - p.backward_run - p.forward_run);
     p.forward_run = false;
     p.backward_run = false;
-    p.command = command::kHold;
+    p.command = Command::kHold;
   }
-  if (p.command != command::kHold && !p.backward_run)
-    p.position = wrap_position(p.position + p.command);
+  // Only running and holding are left by now.
+  if (p.command == Command::kRun && !p.backward_run) p.position = wrap_position(p.position + 1);
   if (p.backward_run) p.position = wrap_position(p.position - 1);
-
-  const std::int64_t slot = std::int64_t{kSlotsPerBank} * p.bank + p.position;
-  if (slot < std::numeric_limits<int>::min() || slot > std::numeric_limits<int>::max()) {
-    throw InternalError("frame slot does not fit a 32-bit integer");
-  }
-  return static_cast<int>(slot);
+  return p.position;
 }
 
 }  // namespace tolmarin

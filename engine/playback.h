@@ -1,34 +1,36 @@
-// The playback state and the tick update that turns a pending command into a frame position.
+// The playback state and the tick that turns a pending command into a frame position.
 #pragma once
 
 namespace tolmarin {
 
-// Values of Playback::command.
-namespace command {
-constexpr int kRun = 1;
-constexpr int kHold = 0;
-constexpr int kRunBackwards = -1;
-constexpr int kRunForwards = 3;
-constexpr int kStopOrStepBack = -2;
-constexpr int kStopOrStepForward = 2;
-}  // namespace command
+// What the next tick does. The last two are left behind by every tick; the others are one-shot
+// commands that input writes and the next tick consumes.
+enum class Command {
+  kHold,               // stopped: the frame stays
+  kRun,                // running: one frame a tick, the way the run flags say
+  kRunBackwards,       // step back and start running backwards
+  kRunForwards,        // step forward and start running forwards
+  kStopOrStepBack,     // stop; when already stopped, step back one frame
+  kStopOrStepForward,  // stop; when already stopped, step forward one frame
+};
 
-constexpr int kStartCommand = command::kRun;
+constexpr Command kStartCommand = Command::kRun;
 constexpr int kStartDelayCount = 1000000;
-constexpr int kStartBank = 0;
 
 struct Playback {
-  int command = 0;            // n: pending command or run state
-  int position = 0;           // l: frame position, 0..23
-  bool backward_run = false;  // m
-  bool forward_run = false;   // mm
-  int bank = 0;               // hl: frame bank, twelve slots each
-  // k: count steps to wait after each frame. Holds a 32-bit integer or a single-precision float;
-  // a double represents both exactly.
+  Command command = Command::kHold;
+  int position = 0;  // the frame shown, 0..23
+  // At most one is set. A run that neither "+" nor "-" started has neither: it moves forwards,
+  // but a stop from it also steps, as from the stopped state.
+  bool backward_run = false;
+  bool forward_run = false;
+  // Count steps to wait after each frame. Holds a 32-bit integer or a single-precision float; a
+  // double represents both exactly.
   double delay_count = 0;
 };
 
-// Applies the six step rules in order and returns the slot to show, 12 * bank + position.
+// Applies the step rules in order, each seeing what the ones before it left, and returns the
+// position to show.
 int tick(Playback& p);
 
 }  // namespace tolmarin

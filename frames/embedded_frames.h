@@ -1,4 +1,4 @@
-// The frame holders Image1 ... Image24: the compressed pictures compiled into the program.
+// The 24 frame pictures, compiled into the program as the JPEG files they were drawn to.
 #pragma once
 
 #include <cstdint>

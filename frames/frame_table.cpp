@@ -9,8 +9,11 @@
 namespace tolmarin {
 namespace {
 
-void check_slot(int slot) {
-  if (slot < 0 || slot >= kFrameCount) throw slot_outside_table(slot);
+void check_position(int position) {
+  if (position < 0 || position >= kFrameCount) {
+    throw InternalError("frame position " + std::to_string(position) + " is outside 0.." +
+                        std::to_string(kFrameCount - 1));
+  }
 }
 
 }  // namespace
@@ -23,21 +26,25 @@ Picture decode_frame(int number, std::span<const std::uint8_t> jpeg, PixelLayout
   }
 }
 
-void FrameTable::load(int slot) {
-  check_slot(slot);
-  if (frames_[slot]) throw InternalError("frame slot " + std::to_string(slot) + " loaded twice");
-  const int number = slot + 1;
-  frames_[slot] = decode_frame(number, frame_jpeg(number), layout_);
+void FrameTable::load(int position) {
+  check_position(position);
+  if (frames_[position]) {
+    throw InternalError("frame " + std::to_string(position + 1) + " loaded twice");
+  }
+  const int number = position + 1;
+  frames_[position] = decode_frame(number, frame_jpeg(number), layout_);
 }
 
-bool FrameTable::loaded(int slot) const {
-  check_slot(slot);
-  return frames_[slot].has_value();
+bool FrameTable::loaded(int position) const {
+  check_position(position);
+  return frames_[position].has_value();
 }
 
-const Picture& FrameTable::at(int slot) const {
-  if (!loaded(slot)) throw InternalError("frame slot " + std::to_string(slot) + " is not loaded");
-  return *frames_[slot];
+const Picture& FrameTable::at(int position) const {
+  if (!loaded(position)) {
+    throw InternalError("frame " + std::to_string(position + 1) + " is not loaded");
+  }
+  return *frames_[position];
 }
 
 }  // namespace tolmarin

@@ -1,4 +1,4 @@
-// The frame table (pic): the 24 decoded frames, slot i holding frame i + 1.
+// The frame table: the 24 decoded frames, position 0 holding frame 1.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 namespace tolmarin {
 
-// Decodes frame `number` (Image<number>); throws InternalError("frame N cannot be decoded: …").
+// Decodes frame `number` (1..24); throws InternalError("frame N cannot be decoded: …").
 Picture decode_frame(int number, std::span<const std::uint8_t> jpeg, PixelLayout layout);
 
 class FrameTable {
@@ -20,15 +20,15 @@ class FrameTable {
 
   PixelLayout layout() const { return layout_; }
 
-  // Fills `slot` from frame slot + 1. Each slot is filled once and never written again.
-  void load(int slot);
-  bool loaded(int slot) const;
-  // Throws InternalError for a slot outside 0..23 or one not loaded yet.
-  const Picture& at(int slot) const;
+  // Decodes the frame at `position`, once; the table never changes it again.
+  void load(int position);
+  bool loaded(int position) const;
+  // Throws InternalError for a position outside 0..23 or one not loaded yet.
+  const Picture& at(int position) const;
 
  private:
   PixelLayout layout_;
-  std::array<std::optional<Picture>, kFrameCount> frames_;  // pic
+  std::array<std::optional<Picture>, kFrameCount> frames_;
 };
 
 }  // namespace tolmarin

@@ -15,14 +15,14 @@ bash scripts/deps.sh
 bash scripts/windows-deps.sh >/dev/null
 
 # The embedding tools run during the build, so they are built for this machine first.
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out/host" -j "$jobs" --target tolmarin_embed tolmarin_embed_icon >/dev/null
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$out/host" -j "$jobs" --target tolmarin_embed tolmarin_embed_icon
 
 for arch in "${architectures[@]}"; do
   cmake -S . -B "$out/$arch" -DCMAKE_BUILD_TYPE=Release -DTOLMARIN_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-$arch.cmake" \
     -DTOLMARIN_WINDOWS_DEPS="$(bash scripts/windows-deps.sh --print-prefix "$arch")" \
-    -DTOLMARIN_HOST_TOOLS_DIR="$PWD/$out/host/tools/embed" >/dev/null
+    -DTOLMARIN_HOST_TOOLS_DIR="$PWD/$out/host/tools/embed"
   cmake --build "$out/$arch" -j "$jobs" --target tolmarin windows_zip
   # The installer carries the programs without their symbols.
   mkdir -p "$out/$arch/stripped"

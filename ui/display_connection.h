@@ -1,5 +1,5 @@
 // The viewer's connection to the display: which one, what to say when there is none, and what
-// happens when it is lost.
+// happens when it is lost. One implementation per platform: ui/display_connection_<platform>.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -8,8 +8,8 @@
 
 namespace tolmarin {
 
-// Before SDL starts. Keeps SDL on the X server where the viewer is built for one, so that no
-// other driver is tried and complains when there is no display.
+// Before SDL starts. Keeps SDL on the platform's own window system, so that no other driver is
+// tried and complains when there is no display.
 void choose_video_driver();
 
 // Why SDL could not start, naming the display it tried, or saying that none is set.

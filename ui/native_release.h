@@ -1,3 +1,4 @@
+// One implementation per platform: ui/native_release_<platform>.cpp.
 // Where the window system saw the left button released. SDL places a release at the last
 // pointer position it took in, which is not always where the button came up: after a drag off
 // the window and straight back it can be one from before the return, and the click is lost.

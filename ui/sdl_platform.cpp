@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "controls/controls.h"
-#include "controls/text_codes.h"
 #include "engine/illustration.h"
+#include "engine/key_bindings.h"
 #include "engine/pacing.h"
 #include "surface/surface_geometry.h"
 #include "ui/display_connection.h"
@@ -133,6 +132,19 @@ bool is_escape(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
 }
 
+// What the event pump hands to the input handlers; keys arrive as the text they type.
+bool is_playback_input(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool is_left_release(const SDL_Event& event) {
   return event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
 }
@@ -158,16 +170,15 @@ SdlPlatform::SdlPlatform()
       native_releases_(take_native_events(window_.get())) {
   end_process_when_display_is_lost(window_.get());
   SDL_StartTextInput();
-  request_precise_wakeups();
   redraw();
 }
 
-void SdlPlatform::load_frame(int slot) {
-  frames_.load(slot);
+void SdlPlatform::load_frame(int position) {
+  frames_.load(position);
 }
 
-void SdlPlatform::show_frame(int slot) {
-  shown_slot_ = slot;
+void SdlPlatform::show_frame(int position) {
+  shown_position_ = position;
   if (!visible_) return;
   draw_frame();
   update_window();
@@ -208,7 +219,7 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
   if (is_quit_request(event)) {
     sink.handle(CloseRequest{});
   } else if (is_escape(event)) {
-    sink.handle(KeyPress{kEscapeCode});
+    sink.handle(KeyPress{kEscapeKey});
   } else if (event.type == SDL_WINDOWEVENT) {
     take_in_window_event(event.window);
   } else if (event.type == SDL_SYSWMEVENT) {
@@ -218,7 +229,7 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
     }
   } else if (native_releases_ && is_left_release(event)) {
     // The window system's own release, just before or after it, says where it happened.
-  } else {
+  } else if (is_playback_input(event)) {
     queued_.push_back(event);
   }
 }
@@ -258,10 +269,9 @@ void SdlPlatform::take_in_window_event(const SDL_WindowEvent& event) {
 void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
   switch (event.type) {
     case SDL_TEXTINPUT:
-      // Characters, not key positions, so the keypad's + - / * act like the main keys.
-      for (char16_t code : utf8_to_utf16(event.text.text)) {
-        if (sink.has_quit()) break;
-        sink.handle(KeyPress{code});
+      // Every byte of a character beyond ASCII is above 0x7F, so none is taken for a bound key.
+      for (const char* c = event.text.text; *c != '\0' && !sink.has_quit(); ++c) {
+        if (is_bound_key(*c)) sink.handle(KeyPress{*c});
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -315,13 +325,13 @@ void SdlPlatform::draw_border() {
 }
 
 void SdlPlatform::draw_frame() {
-  if (!shown_slot_) {
+  if (!shown_position_) {
     SDL_Rect interior{kBorderPixels, kBorderPixels, kVisibleFrameColumns, kVisibleFrameRows};
     SDL_FillRect(surface_, &interior,
                  SDL_MapRGB(surface_->format, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
     return;
   }
-  const Picture& frame = frames_.at(*shown_slot_);
+  const Picture& frame = frames_.at(*shown_position_);
   if (layout_for(*surface_->format) == frame.layout) {
     copy_frame_rows(frame, *surface_);
   } else {

@@ -21,8 +21,8 @@ class SdlPlatform final : public Platform {
   // Opens the window and returns once it is shown. Throws when no display shows it.
   SdlPlatform();
 
-  void load_frame(int slot) override;
-  void show_frame(int slot) override;
+  void load_frame(int position) override;
+  void show_frame(int position) override;
   void pump_events(InputSink& sink) override;
   void wait_steps(std::uint64_t steps, InputSink& sink) override;
 
@@ -42,12 +42,12 @@ class SdlPlatform final : public Platform {
   SdlVideo video_;
   SdlWindow window_;
   SDL_Surface* surface_;  // owned by the window
-  FrameTable frames_;     // pic
+  FrameTable frames_;
   EventWait event_wait_;
   FramePacer pacer_;
   // Playback input in the order it came, for the event pump after the wait.
   std::deque<SDL_Event> queued_;
-  std::optional<int> shown_slot_;
+  std::optional<int> shown_position_;
   // Nothing is drawn while the window is hidden or minimised; it is redrawn when it shows again.
   bool visible_ = true;
   // Left releases are taken from the window system's own events, which say where they happened.

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/internal_error.h"
+#include "engine/key_bindings.h"
 
 namespace tolmarin {
 namespace {
@@ -17,141 +19,148 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 TEST(KeyPress, EachCommandCharacterSetsItsCommand) {
   struct Row {
-    char16_t code;
-    int n;
+    char character;
+    Command command;
   };
   const Row rows[] = {
-      {u'-', command::kRunBackwards},      {u'+', command::kRunForwards},
-      {u'/', command::kStopOrStepBack},    {u'*', command::kStopOrStepForward},
-      {u' ', command::kStopOrStepForward},
+      {'-', Command::kRunBackwards},      {'+', Command::kRunForwards},
+      {'/', Command::kStopOrStepBack},    {'*', Command::kStopOrStepForward},
+      {' ', Command::kStopOrStepForward},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(static_cast<int>(row.code));
+    SCOPED_TRACE(row.character);
     Controls controls;
-    controls.playback.command = command::kRun;
-    controls.handle(KeyPress{row.code});
-    EXPECT_EQ(controls.playback.command, row.n);
+    controls.playback().command = Command::kRun;
+    controls.handle(KeyPress{row.character});
+    EXPECT_EQ(controls.playback().command, row.command);
     EXPECT_FALSE(controls.has_quit());
   }
 }
 
 TEST(KeyPress, OtherCharactersChangeNothing) {
-  // Includes codes whose low byte is a command character or Escape, and look-alike minus signs.
-  for (char16_t code : {u'a', u'=', u'0', u'\r', u'\0', u'\u2212', u'\uFF0B', char16_t{0x012D},
-                        char16_t{0x012B}, char16_t{0x011B}}) {
-    SCOPED_TRACE(static_cast<int>(code));
+  // Includes bytes that begin and continue look-alike signs (U+2212 minus, U+FF0B plus).
+  for (char code : {'a', '=', '0', '\r', '\0', '\xE2', '\x88', '\x92', '\xEF', '\xBC', '\x8B'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(code)));
     Controls controls;
-    controls.playback.command = command::kRunForwards;
-    controls.playback.delay_count = 1234;
+    controls.playback().command = Command::kRunForwards;
+    controls.playback().delay_count = 1234;
     controls.handle(KeyPress{code});
-    EXPECT_EQ(controls.playback.command, command::kRunForwards);
-    EXPECT_EQ(controls.playback.delay_count, 1234);
+    EXPECT_EQ(controls.playback().command, Command::kRunForwards);
+    EXPECT_EQ(controls.playback().delay_count, 1234);
     EXPECT_FALSE(controls.has_quit());
   }
 }
 
+// The window system hands on only these characters, one byte each, so no byte of a character
+// beyond ASCII can be taken for one.
+TEST(KeyBindings, ExactlyTheFiveCommandCharactersAreBound) {
+  std::string bound;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (is_bound_key(static_cast<char>(byte))) bound += static_cast<char>(byte);
+  }
+  EXPECT_EQ(bound, " *+-/");
+}
+
 TEST(KeyPress, SeveralKeysBeforeATickOnlyTheLastCounts) {
   Controls controls;
-  controls.playback.command = command::kRun;
-  controls.playback.position = 5;
-  controls.handle(KeyPress{u'+'});
-  controls.handle(KeyPress{u'x'});
-  controls.handle(KeyPress{u'/'});
-  EXPECT_EQ(tick(controls.playback), 4);
-  EXPECT_EQ(controls.playback.command, command::kHold);
+  controls.playback().command = Command::kRun;
+  controls.playback().position = 5;
+  controls.handle(KeyPress{'+'});
+  controls.handle(KeyPress{'x'});
+  controls.handle(KeyPress{'/'});
+  EXPECT_EQ(tick(controls.playback()), 4);
+  EXPECT_EQ(controls.playback().command, Command::kHold);
 }
 
 TEST(Quit, EscapeDoubleClickAndCloseEachQuitAndLaterEventsAreIgnored) {
   for (const InputEvent& quitting :
-       {InputEvent{KeyPress{kEscapeCode}}, InputEvent{DoubleClick{}}, InputEvent{CloseRequest{}}}) {
+       {InputEvent{KeyPress{kEscapeKey}}, InputEvent{DoubleClick{}}, InputEvent{CloseRequest{}}}) {
     SCOPED_TRACE(quitting.index());
     Controls controls;
-    controls.playback.command = command::kRun;
-    controls.playback.delay_count = 1000000;
+    controls.playback().command = Command::kRun;
+    controls.playback().delay_count = 1000000;
     controls.handle(quitting);
     ASSERT_TRUE(controls.has_quit());
-    controls.handle(KeyPress{u'+'});
+    controls.handle(KeyPress{'+'});
     controls.handle(Click{});
     controls.handle(PointerMotion{10, 10});
-    EXPECT_EQ(controls.playback.command, command::kRun);
-    EXPECT_EQ(controls.playback.delay_count, 1000000);
-    EXPECT_FALSE(controls.scrub.active);
+    EXPECT_EQ(controls.playback().command, Command::kRun);
+    EXPECT_EQ(controls.playback().delay_count, 1000000);
+    EXPECT_FALSE(controls.scrub().active);
   }
 }
 
 TEST(Scrub, EnteringAndLeavingWithoutMotionRestoresTheRunStateAndKeepsTheCount) {
   Controls controls;
-  controls.playback = {.command = command::kRun,
+  controls.playback() = {.command = Command::kRun,
                        .position = 7,
                        .backward_run = true,
                        .forward_run = false,
-                       .bank = 0,
                        .delay_count = 2.5};
   controls.handle(Click{});
-  EXPECT_TRUE(controls.scrub.active);
+  EXPECT_TRUE(controls.scrub().active);
   controls.handle(Click{});
-  EXPECT_FALSE(controls.scrub.active);
-  EXPECT_EQ(controls.playback.command, command::kRun);
-  EXPECT_TRUE(controls.playback.backward_run);
-  EXPECT_FALSE(controls.playback.forward_run);
-  EXPECT_EQ(controls.playback.position, 7);
-  EXPECT_EQ(controls.playback.delay_count, 2.5);
+  EXPECT_FALSE(controls.scrub().active);
+  EXPECT_EQ(controls.playback().command, Command::kRun);
+  EXPECT_TRUE(controls.playback().backward_run);
+  EXPECT_FALSE(controls.playback().forward_run);
+  EXPECT_EQ(controls.playback().position, 7);
+  EXPECT_EQ(controls.playback().delay_count, 2.5);
 }
 
 TEST(Scrub, MotionStepsAtTheScrubCountAndLeavingRestoresTheSavedRun) {
   Controls controls;
-  controls.playback = {.command = command::kRun,
+  controls.playback() = {.command = Command::kRun,
                        .position = 7,
                        .backward_run = false,
                        .forward_run = true,
-                       .bank = 0,
                        .delay_count = 1000000};
   controls.handle(Click{});
   // The saved run keeps going until the first motion.
-  EXPECT_EQ(tick(controls.playback), 8);
+  EXPECT_EQ(tick(controls.playback()), 8);
   controls.handle(PointerMotion{300, 40});
-  EXPECT_EQ(controls.playback.delay_count, kScrubDelayCount);
-  EXPECT_EQ(tick(controls.playback), 8);  // the first motion stops a running animation in place
+  EXPECT_EQ(controls.playback().delay_count, kScrubDelayCount);
+  EXPECT_EQ(tick(controls.playback()), 8);  // the first motion stops a running animation in place
   controls.handle(PointerMotion{300, 41});
-  EXPECT_EQ(tick(controls.playback), 9);
+  EXPECT_EQ(tick(controls.playback()), 9);
   controls.handle(PointerMotion{300, 30});
-  EXPECT_EQ(tick(controls.playback), 8);
+  EXPECT_EQ(tick(controls.playback()), 8);
   controls.handle(Click{});
-  EXPECT_EQ(controls.playback.command, command::kRun);
-  EXPECT_TRUE(controls.playback.forward_run);
-  EXPECT_EQ(controls.playback.delay_count, kScrubDelayCount);
-  EXPECT_EQ(tick(controls.playback), 9);
+  EXPECT_EQ(controls.playback().command, Command::kRun);
+  EXPECT_TRUE(controls.playback().forward_run);
+  EXPECT_EQ(controls.playback().delay_count, kScrubDelayCount);
+  EXPECT_EQ(tick(controls.playback()), 9);
 }
 
 TEST(Scrub, DownwardOrLevelMotionStepsForwardAndUpwardStepsBack) {
   struct Step {
     float y;
-    int n;
+    Command command;
   };
   // The first motion compares with a last y that was never set, which reads as 0.
   const Step steps[] = {
-      {0.0f, command::kStopOrStepForward},   {12.5f, command::kStopOrStepForward},
-      {12.5f, command::kStopOrStepForward},  {12.25f, command::kStopOrStepBack},
-      {-3.0f, command::kStopOrStepBack},     {-3.0f, command::kStopOrStepForward},
-      {500.0f, command::kStopOrStepForward},
+      {0.0f, Command::kStopOrStepForward},   {12.5f, Command::kStopOrStepForward},
+      {12.5f, Command::kStopOrStepForward},  {12.25f, Command::kStopOrStepBack},
+      {-3.0f, Command::kStopOrStepBack},     {-3.0f, Command::kStopOrStepForward},
+      {500.0f, Command::kStopOrStepForward},
   };
   Controls controls;
   controls.handle(Click{});
   for (const Step& step : steps) {
     SCOPED_TRACE(step.y);
     controls.handle(PointerMotion{100, step.y});
-    EXPECT_EQ(controls.playback.command, step.n);
-    EXPECT_EQ(controls.scrub.last_y, step.y);
+    EXPECT_EQ(controls.playback().command, step.command);
+    EXPECT_EQ(controls.scrub().last_y, step.y);
   }
 }
 
 TEST(Scrub, FirstMotionAboveZeroCountsAsDownwardAndKeyInScrubModeIsOverriddenByMotion) {
   Controls controls;
   controls.handle(Click{});
-  controls.handle(KeyPress{u'-'});
-  EXPECT_EQ(controls.playback.command, command::kRunBackwards);
+  controls.handle(KeyPress{'-'});
+  EXPECT_EQ(controls.playback().command, Command::kRunBackwards);
   controls.handle(PointerMotion{0, 190});
-  EXPECT_EQ(controls.playback.command, command::kStopOrStepForward);
+  EXPECT_EQ(controls.playback().command, Command::kStopOrStepForward);
 }
 
 TEST(SpeedCount, IsTheProductOfPositionAndSeventy) {
@@ -175,7 +184,7 @@ TEST(SpeedCount, RoundsTheExactProductOnceToFloat) {
 
   Controls controls;
   controls.handle(PointerMotion{x, y});
-  EXPECT_EQ(controls.playback.delay_count, exact);
+  EXPECT_EQ(controls.playback().delay_count, exact);
 }
 
 TEST(SpeedCount, NonFiniteProductIsAnInternalErrorAndLeavesTheCount) {
@@ -186,9 +195,9 @@ TEST(SpeedCount, NonFiniteProductIsAnInternalErrorAndLeavesTheCount) {
     SCOPED_TRACE(::testing::Message() << c[0] << " x " << c[1]);
     EXPECT_THROW(speed_count(c[0], c[1]), InternalError);
     Controls controls;
-    controls.playback.delay_count = 1000000;
+    controls.playback().delay_count = 1000000;
     EXPECT_THROW(controls.handle(PointerMotion{c[0], c[1]}), InternalError);
-    EXPECT_EQ(controls.playback.delay_count, 1000000);
+    EXPECT_EQ(controls.playback().delay_count, 1000000);
   }
 }
 

@@ -47,7 +47,7 @@ const StepRow kStepRows[] = {
 
 TEST(DelaySteps, IsFloorOfCountPlusOneAndNoneWhenNegative) {
   for (const StepRow& row : kStepRows) {
-    SCOPED_TRACE(std::string(row.what) + ", k = " + ::testing::PrintToString(row.k));
+    SCOPED_TRACE(std::string(row.what) + ", count " + ::testing::PrintToString(row.k));
     EXPECT_EQ(delay_steps(row.k), row.steps);
   }
 }
@@ -63,6 +63,8 @@ class CountingSink : public InputSink {
  public:
   void handle(const InputEvent&) override { ++events; }
   bool has_quit() const override { return false; }
+  Playback& playback() override { return state; }
+  Playback state;
   int events = 0;
 };
 
@@ -70,11 +72,10 @@ TEST(Delay, WaitsThenPumpsExactlyOnceWhateverTheCount) {
   for (double k : {-7.0, 0.0, 2.5, 1000000.0}) {
     SCOPED_TRACE(k);
     FakePlatform platform;
-    platform.at_pump(1, KeyPress{u'+'});
+    platform.at_pump(1, KeyPress{'+'});
     CountingSink sink;
-    Playback p;
-    p.delay_count = k;
-    delay(p, platform, sink);
+    sink.state.delay_count = k;
+    delay(platform, sink);
     const std::vector<std::string> expected{"wait " + std::to_string(delay_steps(k)), "pump"};
     EXPECT_EQ(platform.log(), expected);
     EXPECT_EQ(sink.events, 1);

@@ -24,11 +24,11 @@ class FakePlatform : public Platform {
   const std::vector<int>& shown() const { return shown_; }
   int pumps() const { return pumps_; }
 
-  void load_frame(int slot) override { log_.push_back("load " + std::to_string(slot)); }
+  void load_frame(int position) override { log_.push_back("load " + std::to_string(position)); }
 
-  void show_frame(int slot) override {
-    log_.push_back("show " + std::to_string(slot));
-    shown_.push_back(slot);
+  void show_frame(int position) override {
+    log_.push_back("show " + std::to_string(position));
+    shown_.push_back(position);
   }
 
   void pump_events(InputSink& sink) override {

@@ -1,53 +1,22 @@
-// libjpeg reports errors by longjmp back into one guarded function that owns no C++ objects.
+// libjpeg's errors come back through the shared trap; only decode_jpeg_file throws.
 #include "tests/support/jpeg_file.h"
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include <csetjmp>
-#include <cstdio>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "frames/jpeg_error_trap.h"
+
 namespace tolmarin::e2e {
 namespace {
 
-struct ErrorTrap {
-  jpeg_error_mgr manager;  // first, so libjpeg's pointer to it points at the whole trap
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void on_error(j_common_ptr info) {
-  auto* trap = reinterpret_cast<ErrorTrap*>(info->err);
-  (*info->err->format_message)(info, trap->message);
-  std::longjmp(trap->jump, 1);
-}
-
-// Owns the decompressor for the guarded decode below.
-struct Decoder {
-  Decoder() {
-    info.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = on_error;
-    trap.message[0] = '\0';
-  }
-  ~Decoder() {
-    if (created) jpeg_destroy_decompress(&info);
-  }
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
-
-  jpeg_decompress_struct info{};
-  ErrorTrap trap{};
-  bool created = false;
-};
-
-bool decode(Decoder& d, const std::vector<unsigned char>& jpeg, RgbImage& out) {
+// The guarded function of the trap's pattern.
+bool decode(GuardedDecompressor& d, const std::vector<unsigned char>& jpeg, RgbImage& out) {
   if (setjmp(d.trap.jump) != 0) return false;
-  jpeg_create_decompress(&d.info);
-  d.created = true;
+  d.create();
   jpeg_mem_src(&d.info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
   jpeg_read_header(&d.info, TRUE);
   d.info.out_color_space = JCS_RGB;
@@ -73,7 +42,8 @@ RgbImage decode_jpeg_file(const std::filesystem::path& path) {
   if (!file) throw std::runtime_error("cannot read " + path.string());
   const std::vector<unsigned char> jpeg{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
-  Decoder decoder;
+  // libjpeg's default settings throughout, its mere warning on corrupt data included.
+  GuardedDecompressor decoder(CorruptData::kWarn);
   RgbImage image;
   if (!decode(decoder, jpeg, image)) {
     throw std::runtime_error("cannot decode " + path.string() + ": " + decoder.trap.message);

@@ -1,59 +1,85 @@
-// Encodes frames with libjpeg's compression API into memory.
+// Encodes frames with libjpeg's compression API into memory, its errors brought back by the trap.
 #include "tools/render/jpeg_writer.h"
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-// jpeglib.h needs size_t and FILE declared before it.
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
+#include "frames/jpeg_error_trap.h"
+
+// jerror.h comes after jpeglib.h, which the trap's header brings in.
+#include <jerror.h>
 
 namespace tolmarin::artwork {
 namespace {
 
-// libjpeg reports errors through error_exit, which must not return; it throws instead, and the
-// owner below releases the compressor on the way out.
-[[noreturn]] void throw_jpeg_error(j_common_ptr cinfo) {
-  char message[JMSG_LENGTH_MAX];
-  (*cinfo->err->format_message)(cinfo, message);
-  throw std::runtime_error(std::string("libjpeg: ") + message);
+constexpr std::size_t kFirstOutputBytes = std::size_t{16} * 1024;
+
+// The bytes collect in a vector the encoder owns. libjpeg's own memory destination is not used: an
+// error after its buffer has grown leaves the caller a pointer to a buffer it already freed.
+std::vector<std::uint8_t>& output_of(j_compress_ptr info) {
+  return *static_cast<std::vector<std::uint8_t>*>(info->client_data);
 }
 
-// Owns a jpeg_compress_struct and the memory buffer its destination writes into.
-class Compressor {
- public:
-  Compressor() {
-    info_.err = jpeg_std_error(&errors_);
-    errors_.error_exit = throw_jpeg_error;
-    jpeg_create_compress(&info_);
-    jpeg_mem_dest(&info_, &buffer_, &size_);
+// libjpeg calls the destination from C, so running out of memory must not throw.
+bool try_resize(std::vector<std::uint8_t>& bytes, std::size_t size) noexcept {
+  try {
+    bytes.resize(size);
+    return true;
+  } catch (...) {
+    return false;
   }
-  ~Compressor() {
-    jpeg_destroy_compress(&info_);
-    std::free(buffer_);  // allocated by libjpeg's memory destination with malloc
+}
+
+// Grows the output and hands libjpeg the space past the first `kept` bytes.
+void grow_output(j_compress_ptr info, std::size_t kept) {
+  std::vector<std::uint8_t>& bytes = output_of(info);
+  if (!try_resize(bytes, std::max(kFirstOutputBytes, bytes.size() * 2))) {
+    ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
   }
-  Compressor(const Compressor&) = delete;
-  Compressor& operator=(const Compressor&) = delete;
+  info->dest->next_output_byte = bytes.data() + kept;
+  info->dest->free_in_buffer = bytes.size() - kept;
+}
 
-  jpeg_compress_struct* get() { return &info_; }
-  std::vector<std::uint8_t> bytes() const { return {buffer_, buffer_ + size_}; }
+void start_output(j_compress_ptr info) {
+  grow_output(info, 0);
+}
 
- private:
-  jpeg_error_mgr errors_{};
-  jpeg_compress_struct info_{};
-  unsigned char* buffer_ = nullptr;
-  unsigned long size_ = 0;
+// Called when the space handed out is full, so every byte so far is kept.
+boolean continue_output(j_compress_ptr info) {
+  grow_output(info, output_of(info).size());
+  return TRUE;
+}
+
+void finish_output(j_compress_ptr info) {
+  std::vector<std::uint8_t>& bytes = output_of(info);
+  bytes.resize(bytes.size() - info->dest->free_in_buffer);  // shrinking never allocates
+}
+
+// Owns the compressor, its destination and the bytes written so far.
+struct Encoder {
+  Encoder() {
+    destination.init_destination = start_output;
+    destination.empty_output_buffer = continue_output;
+    destination.term_destination = finish_output;
+  }
+
+  GuardedCompressor compressor;
+  jpeg_destination_mgr destination{};
+  std::vector<std::uint8_t> bytes;
 };
 
-}  // namespace
+// The guarded function of the trap's pattern.
+bool run_encode(Encoder& e, const RgbImage& image) {
+  if (setjmp(e.compressor.trap.jump) != 0) return false;
 
-std::vector<std::uint8_t> encode_jpeg(const RgbImage& image) {
-  Compressor compressor;
-  jpeg_compress_struct* info = compressor.get();
+  e.compressor.create();
+  jpeg_compress_struct* info = &e.compressor.info;
+  info->client_data = &e.bytes;
+  info->dest = &e.destination;
   info->image_width = static_cast<JDIMENSION>(image.width);
   info->image_height = static_cast<JDIMENSION>(image.height);
   info->input_components = 3;
@@ -90,7 +116,17 @@ std::vector<std::uint8_t> encode_jpeg(const RgbImage& image) {
     jpeg_write_scanlines(info, &row, 1);
   }
   jpeg_finish_compress(info);
-  return compressor.bytes();
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_jpeg(const RgbImage& image) {
+  Encoder encoder;
+  if (!run_encode(encoder, image)) {
+    throw std::runtime_error(std::string("libjpeg: ") + encoder.compressor.trap.message);
+  }
+  return std::move(encoder.bytes);
 }
 
 }  // namespace tolmarin::artwork

@@ -1,18 +1,14 @@
-// Leaves a new window's position to the window manager.
-#include "ui/window_placement.h"
-
+// Leaves a new window's position to the X window manager.
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include "surface/surface_geometry.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOLMARIN_HAVE_XLIB)
-#include <X11/Xutil.h>
-#endif
+#include "ui/target_platform.h"
+#include "ui/window_placement.h"
 
 namespace tolmarin {
 
 void leave_placement_to_window_manager(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(TOLMARIN_HAVE_XLIB)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -28,9 +24,6 @@ void leave_placement_to_window_manager(SDL_Window* window) {
   hints.min_width = hints.max_width = kClientWidthPixels;
   hints.min_height = hints.max_height = kClientHeightPixels;
   XSetWMNormalHints(display, x_window, &hints);
-#else
-  static_cast<void>(window);
-#endif
 }
 
 }  // namespace tolmarin

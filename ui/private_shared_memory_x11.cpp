@@ -1,11 +1,12 @@
 // SDL's X11 window surface lives in a System V shared-memory segment that it creates with mode
 // 0777, so any local user could read the picture or write into it. Every shmget of this process
 // comes here first and keeps the segment to our own user.
-#if defined(__linux__)
 #include <dlfcn.h>
 #include <sys/shm.h>
 
 #include <cerrno>
+
+#include "ui/target_platform.h"
 
 namespace {
 
@@ -26,4 +27,3 @@ extern "C" int shmget(key_t key, size_t size,
   }
   return system_shmget(key, size, (shmflg & ~kPermissionBits) | (shmflg & kOwnerReadWrite));
 }
-#endif

@@ -1,7 +1,4 @@
 // SIGTERM and SIGINT through a self-pipe, so a wait on the window system wakes for them too.
-#include "ui/termination_signals.h"
-
-#if defined(__unix__)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+
+#include "ui/target_platform.h"
+#include "ui/termination_signals.h"
 
 namespace tolmarin {
 namespace {
@@ -56,16 +56,3 @@ bool TerminationSignals::arrived() const {
 
 }  // namespace tolmarin
 
-#else
-
-namespace tolmarin {
-
-TerminationSignals::TerminationSignals() = default;
-TerminationSignals::~TerminationSignals() = default;
-bool TerminationSignals::arrived() const {
-  return false;
-}
-
-}  // namespace tolmarin
-
-#endif
