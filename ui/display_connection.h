@@ -1,5 +1,6 @@
 // The viewer's connection to the display: which one, what to say when there is none, and what
-// happens when it is lost. One implementation per platform: ui/display_connection_<platform>.cpp.
+// happens when it or the window fails. One implementation per platform:
+// ui/display_connection_<platform>.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -15,7 +16,12 @@ void choose_video_driver();
 // Why SDL could not start, naming the display it tried, or saying that none is set.
 std::string no_display_reason();
 
-// Once the window is open: a lost display ends the process with one line naming it, status 1.
-void end_process_when_display_is_lost(SDL_Window* window);
+// Once the window is open: a lost display, or a protocol error the window system reports, ends
+// the process with one line saying so, status 1.
+void end_process_on_display_failure(SDL_Window* window);
+
+// Throws if `event`, one of the window system's own, says that `window` was destroyed by
+// someone else, as another program can do on some window systems.
+void check_window_not_destroyed(const SDL_SysWMEvent& event, SDL_Window* window);
 
 }  // namespace tolmarin

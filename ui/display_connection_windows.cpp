@@ -11,7 +11,10 @@ std::string no_display_reason() {
   return std::string("no display can be reached: ") + SDL_GetError();
 }
 
-// A desktop cannot go away under a running program.
-void end_process_when_display_is_lost(SDL_Window*) {}
+// A desktop cannot go away under a running program, and SDL's calls report their own failures.
+void end_process_on_display_failure(SDL_Window*) {}
+
+// Only the thread that made a window can destroy it on Windows.
+void check_window_not_destroyed(const SDL_SysWMEvent&, SDL_Window*) {}
 
 }  // namespace tolmarin

@@ -10,8 +10,10 @@
 #include "engine/reporting_errors.h"
 #include "ui/error_notice.h"
 #include "ui/sdl_platform.h"
+#include "ui/standard_streams.h"
 
 int main(int, char**) {
+  tolmarin::make_standard_streams_safe();
   return tolmarin::run_reporting_errors(
       stderr,
       [] {

@@ -168,7 +168,7 @@ SdlPlatform::SdlPlatform()
       event_wait_(window_.get(), signals_),
       pacer_(refresh_period(window_.get())),
       native_releases_(take_native_events(window_.get())) {
-  end_process_when_display_is_lost(window_.get());
+  end_process_on_display_failure(window_.get());
   SDL_StartTextInput();
   redraw();
 }
@@ -223,6 +223,7 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
   } else if (event.type == SDL_WINDOWEVENT) {
     take_in_window_event(event.window);
   } else if (event.type == SDL_SYSWMEVENT) {
+    check_window_not_destroyed(event.syswm, window_.get());
     // The message is SDL's until the next pump, so only the position is kept.
     if (const std::optional<WindowPoint> at = native_left_release(event.syswm)) {
       queued_.push_back(left_release_at(*at));
