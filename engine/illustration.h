@@ -10,6 +10,11 @@ constexpr int kFrameCount = 24;
 constexpr int kFrameWidthPixels = 512;
 constexpr int kFrameHeightPixels = 384;
 
+// The frames are drawn again at twice the size, for screens with two device pixels to a point: the
+// same picture, sharper, under the same file names in this subfolder of the assets folder.
+constexpr int kHighDensityFrameScale = 2;
+constexpr const char* kHighDensityFramesFolder = "2x";
+
 constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 
 // The file of frame `number` (1..24) in the assets folder: frame01.jpg ... frame24.jpg.

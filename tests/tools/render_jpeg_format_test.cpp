@@ -1,4 +1,5 @@
-// Every committed frame, parsed marker by marker, is exactly the encoding the viewer ships.
+// Every committed frame, at every scale, parsed marker by marker, is exactly the encoding the
+// viewer ships.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/scale_name.h"
+#include "tools/render/draw.h"
 #include "tools/render/frames_out.h"
 #include "tools/render/model.h"
 
@@ -124,7 +127,8 @@ Parsed parse(const Bytes& file) {
   return out;
 }
 
-void expect_frame_encoding(const Bytes& file) {
+// `scale` gives the frame's size: kFrameWidthPx by kFrameHeightPx pixels times the scale.
+void expect_frame_encoding(const Bytes& file, int scale) {
   ASSERT_GE(file.size(), 4u);
   EXPECT_EQ(file[0], 0xFF);
   EXPECT_EQ(file[1], 0xD8);  // SOI
@@ -151,9 +155,26 @@ void expect_frame_encoding(const Bytes& file) {
           quant[b[i] & 15] = Bytes(b.begin() + i + 1, b.begin() + i + 65);
         }
         break;
-      case 0xC0: {  // SOF0 baseline: 8 bit, 384 x 512, Y 2x2 table 0, Cb and Cr 1x1 table 1
+      case 0xC0: {  // SOF0 baseline: 8 bit, height, width, Y 2x2 table 0, Cb and Cr 1x1 table 1
         ++sof;
-        const Bytes frame = {8, 0x01, 0x80, 0x02, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+        const int height = kFrameHeightPx * scale;
+        const int width = kFrameWidthPx * scale;
+        const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+        const Bytes frame = {8,
+                             byte(height >> 8),
+                             byte(height),
+                             byte(width >> 8),
+                             byte(width),
+                             3,
+                             1,
+                             0x22,
+                             0,
+                             2,
+                             0x11,
+                             1,
+                             3,
+                             0x11,
+                             1};
         EXPECT_EQ(b, frame);
         break;
       }
@@ -200,25 +221,44 @@ void expect_frame_encoding(const Bytes& file) {
   }
 }
 
-TEST(FrameFiles, AreExactlyTheTwentyFourFrames) {
+class FrameFilesAtScale : public testing::TestWithParam<int> {
+ protected:
+  std::filesystem::path folder() const { return frames_folder(TOLMARIN_ASSETS_DIR, GetParam()); }
+};
+
+TEST_P(FrameFilesAtScale, AreExactlyTheTwentyFourFrames) {
   int jpegs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(TOLMARIN_ASSETS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder())) {
     if (entry.path().extension() == ".jpg") ++jpegs;
   }
   EXPECT_EQ(jpegs, kFrameCount);
   for (int frame = 1; frame <= kFrameCount; ++frame) {
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TOLMARIN_ASSETS_DIR) /
-                                        frame_file_name(frame)))
-        << frame_file_name(frame);
+    EXPECT_TRUE(std::filesystem::exists(folder() / frame_file_name(frame)))
+        << folder() / frame_file_name(frame);
   }
 }
 
-TEST(FrameFiles, AreBaselineJfifWithTheStandardTables) {
+TEST_P(FrameFilesAtScale, AreBaselineJfifWithTheStandardTables) {
   for (int frame = 1; frame <= kFrameCount; ++frame) {
     SCOPED_TRACE(frame_file_name(frame));
-    expect_frame_encoding(
-        read_file(std::filesystem::path(TOLMARIN_ASSETS_DIR) / frame_file_name(frame)));
+    expect_frame_encoding(read_file(folder() / frame_file_name(frame)), GetParam());
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, FrameFilesAtScale, testing::ValuesIn(kFrameScales),
+                         scale_name);
+
+// The high-density frames ship beside the frames the viewer shows; at the same quality they must
+// stay within this budget, all 24 together.
+constexpr std::uintmax_t kHighDensityFramesBudgetBytes = 2'500'000;
+
+TEST(FrameFiles, AtHighDensityStayWithinTheirBudget) {
+  const std::filesystem::path folder = frames_folder(TOLMARIN_ASSETS_DIR, kHighDensityFrameScale);
+  std::uintmax_t total = 0;
+  for (int frame = 1; frame <= kFrameCount; ++frame) {
+    total += std::filesystem::file_size(folder / frame_file_name(frame));
+  }
+  EXPECT_LE(total, kHighDensityFramesBudgetBytes);
 }
 
 }  // namespace

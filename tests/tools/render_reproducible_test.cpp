@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/scale_name.h"
+#include "tools/render/draw.h"
 #include "tools/render/frames_out.h"
 #include "tools/render/icon.h"
 #include "tools/render/model.h"
@@ -41,19 +43,25 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-TEST(Renderer, ReproducesTheCommittedFramesExactly) {
+class RendererAtScale : public testing::TestWithParam<int> {};
+
+TEST_P(RendererAtScale, ReproducesTheCommittedFramesExactly) {
+  const int scale = GetParam();
   TemporaryFolder folder;
-  write_frames(folder.path());
+  write_frames(folder.path(), scale);
+  const std::filesystem::path fresh_folder = frames_folder(folder.path(), scale);
+  const std::filesystem::path committed_folder = frames_folder(TOLMARIN_ASSETS_DIR, scale);
   for (int frame = 1; frame <= kFrameCount; ++frame) {
     const std::string name = frame_file_name(frame);
-    const std::vector<char> fresh = read_file(folder.path() / name);
-    const std::vector<char> committed =
-        read_file(std::filesystem::path(TOLMARIN_ASSETS_DIR) / name);
-    ASSERT_FALSE(committed.empty()) << name << " is missing from assets/";
-    EXPECT_TRUE(fresh == committed) << name << " differs: rendered " << fresh.size()
-                                    << " bytes, committed " << committed.size();
+    const std::vector<char> fresh = read_file(fresh_folder / name);
+    const std::vector<char> committed = read_file(committed_folder / name);
+    ASSERT_FALSE(committed.empty()) << committed_folder / name << " is missing";
+    EXPECT_TRUE(fresh == committed) << committed_folder / name << " differs: rendered "
+                                    << fresh.size() << " bytes, committed " << committed.size();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryScale, RendererAtScale, testing::ValuesIn(kFrameScales), scale_name);
 
 TEST(Renderer, ReproducesTheCommittedIconsExactly) {
   TemporaryFolder folder;

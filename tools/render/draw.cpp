@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "tools/render/cairo_wrap.h"
 #include "tools/render/model.h"
@@ -655,19 +657,24 @@ void draw_copy(cairo_t* cr, const CopyPose& pose) {
   cairo_restore(cr);
 }
 
-int first_row_below_cams() {
+int first_row_below_cams(int scale) {
   double lowest = 0.0;
   for (Vec2 p : cam_outline(720)) lowest = std::max(lowest, length(p));
-  // Two pixels below the lowest reach leave room for the outline and antialiasing.
-  return static_cast<int>(std::ceil(dim::kCamCentre.y + lowest)) + 2;
+  // Two of the picture's pixels below the lowest reach leave room for the outline and
+  // antialiasing.
+  return static_cast<int>(std::ceil(scale * (dim::kCamCentre.y + lowest))) + 2 * scale;
 }
 
-RgbImage render_frame(int frame) {
-  CairoSurface surface = make_image_surface(kFrameWidthPx, kFrameHeightPx);
+RgbImage render_frame(int frame, int scale) {
+  if (scale < 1) throw std::invalid_argument("frame scale " + std::to_string(scale));
+  CairoSurface surface = make_image_surface(kFrameWidthPx * scale, kFrameHeightPx * scale);
   {
     CairoContext cr = make_context(surface.get());
     cairo_set_source_rgb(cr.get(), 0.0, 0.0, 0.0);
     cairo_paint(cr.get());
+    // Everything below is drawn in the picture's own pixels, none snapped to the device's, so the
+    // one transform scales every length alike; at scale 1 it is the identity.
+    cairo_scale(cr.get(), scale, scale);
     draw_head(cr.get());
     for (int copy = 0; copy < kCopyCount; ++copy) draw_copy(cr.get(), solve_pose(copy, frame));
     check_cairo(cairo_status(cr.get()), "drawing a frame");
@@ -675,8 +682,8 @@ RgbImage render_frame(int frame) {
   cairo_surface_flush(surface.get());
 
   RgbImage image;
-  image.width = kFrameWidthPx;
-  image.height = kFrameHeightPx;
+  image.width = cairo_image_surface_get_width(surface.get());
+  image.height = cairo_image_surface_get_height(surface.get());
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 3);
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());

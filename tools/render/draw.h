@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace tolmarin::artwork {
 inline constexpr int kFrameWidthPx = kFrameWidthPixels;
 inline constexpr int kFrameHeightPx = kFrameHeightPixels;
 
+// The scales every frame is drawn at, in output pixels to one of the picture's pixels across.
+inline constexpr std::array<int, 2> kFrameScales = {1, kHighDensityFrameScale};
+
 // A frame's pixels: rows top to bottom, three bytes (red, green, blue) per pixel.
 struct RgbImage {
   int width = 0;
@@ -20,16 +24,18 @@ struct RgbImage {
   std::vector<std::uint8_t> pixels;
 };
 
-// First picture row below every cam's reach; from here down, a frame shows only parts that the
-// cams move through the linkage, so they stand still while the rollers are on the base circles.
-int first_row_below_cams();
+// First row, of a frame drawn at `scale`, below every cam's reach; from here down, a frame shows
+// only parts that the cams move through the linkage, so they stand still while the rollers are on
+// the base circles.
+int first_row_below_cams(int scale);
 
 // The frame's layers, for pictures composed from them (the icon): the cylinder head in section
 // under all copies, and one copy of the mechanism in `pose`, both in picture coordinates.
 void draw_head(cairo_t* cr);
 void draw_copy(cairo_t* cr, const CopyPose& pose);
 
-// Renders frame number `frame` (1..24).
-RgbImage render_frame(int frame);
+// Renders frame number `frame` (1..24) at `scale` times the frame's size in pixels: the same
+// drawing, every length in it scaled alike.
+RgbImage render_frame(int frame, int scale);
 
 }  // namespace tolmarin::artwork

@@ -1,8 +1,9 @@
-// Renders all frames and writes them as frame01.jpg ... frame24.jpg.
+// Renders all frames and writes them as frame01.jpg ... frame24.jpg, at every scale.
 #include "tools/render/frames_out.h"
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "tools/render/draw.h"
 #include "tools/render/jpeg_writer.h"
@@ -10,9 +11,17 @@
 
 namespace tolmarin::artwork {
 
-void write_frames(const std::filesystem::path& folder) {
+std::filesystem::path frames_folder(const std::filesystem::path& assets, int scale) {
+  if (scale == 1) return assets;
+  if (scale == kHighDensityFrameScale) return assets / kHighDensityFramesFolder;
+  throw std::invalid_argument("no folder for frames at scale " + std::to_string(scale));
+}
+
+void write_frames(const std::filesystem::path& assets, int scale) {
+  const std::filesystem::path folder = frames_folder(assets, scale);
+  std::filesystem::create_directories(folder);
   for (int frame = 1; frame <= kFrameCount; ++frame) {
-    const std::vector<std::uint8_t> bytes = encode_jpeg(render_frame(frame));
+    const std::vector<std::uint8_t> bytes = encode_jpeg(render_frame(frame, scale));
     const std::filesystem::path path = folder / frame_file_name(frame);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -1,12 +1,14 @@
-// Renders all frames and writes them as frame01.jpg ... frame24.jpg.
+// Renders all frames and writes them as frame01.jpg ... frame24.jpg, at every scale.
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace tolmarin::artwork {
 
-// Renders and encodes every frame into `folder`, which must exist.
-void write_frames(const std::filesystem::path& folder);
+// Where in the assets folder `assets` the frames drawn at `scale`, one of kFrameScales, go.
+std::filesystem::path frames_folder(const std::filesystem::path& assets, int scale);
+
+// Renders and encodes every frame at `scale` into its folder in `assets`, creating the folder.
+void write_frames(const std::filesystem::path& assets, int scale);
 
 }  // namespace tolmarin::artwork

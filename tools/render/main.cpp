@@ -1,8 +1,10 @@
-// tolmarin_render: draws the 24 animation frames and the icon from the kinematic model.
+// tolmarin_render: draws the 24 animation frames, at every scale, and the icon from the kinematic
+// model.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "tools/render/draw.h"
 #include "tools/render/frames_out.h"
 #include "tools/render/icon.h"
 
@@ -14,7 +16,8 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    tolmarin::artwork::write_frames(folder);
+    for (int scale : tolmarin::artwork::kFrameScales)
+      tolmarin::artwork::write_frames(folder, scale);
     std::filesystem::create_directories(folder / "icon");
     tolmarin::artwork::write_icons(folder / "icon");
   } catch (const std::exception& e) {
