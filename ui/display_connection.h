@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace tolmarin {
@@ -15,6 +16,14 @@ void choose_video_driver();
 
 // Why SDL could not start, naming the display it tried, or saying that none is set.
 std::string no_display_reason();
+
+// The scale of the display `window` is on, 1 at 96 dots per inch, in quarters from 1 to 4: a
+// setting of the desktop's, which the window is sized and its frames drawn for.
+double display_scale(SDL_Window* window);
+
+// The new scale when `event`, one of the window system's own, says that the window now shows on a
+// display of another scale.
+std::optional<double> scale_change(const SDL_SysWMEvent& event);
 
 // Once the window is open: a lost display, or a protocol error the window system reports, ends
 // the process with one line saying so, status 1.

@@ -1,6 +1,7 @@
 // The viewer's connection to an X server.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/reporting_errors.h"
+#include "surface/surface_geometry.h"
 #include "ui/display_connection.h"
 #include "ui/target_platform.h"
 
@@ -35,8 +37,7 @@ int on_protocol_error(Display* display, XErrorEvent* error) {
   char text[256];
   XGetErrorText(display, error->error_code, text, sizeof text);
   end_process("X protocol error: " + std::string(text) + " (request " +
-              std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
-              ")");
+              std::to_string(error->request_code) + "." + std::to_string(error->minor_code) + ")");
 }
 
 }  // namespace
@@ -50,6 +51,32 @@ std::string no_display_reason() {
   const std::string name = XDisplayName(nullptr);
   if (name.empty()) return "no display to open: DISPLAY is not set";
   return "cannot open display \"" + name + "\"";
+}
+
+// GNOME, KDE and Xfce scale their desktops by setting the Xft.dpi resource in the root window's
+// RESOURCE_MANAGER property, which Xlib read when the connection opened.
+double display_scale(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1.0;
+  const char* resources = XResourceManagerString(info.info.x11.display);
+  if (resources == nullptr) return 1.0;
+  XrmInitialize();
+  const XrmDatabase database = XrmGetStringDatabase(resources);
+  if (database == nullptr) return 1.0;
+  char* type = nullptr;
+  XrmValue value{};
+  double dots_per_inch = kDotsPerInchAtScaleOne;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    dots_per_inch = std::strtod(value.addr, nullptr);
+  }
+  XrmDestroyDatabase(database);
+  return scale_for_dots_per_inch(dots_per_inch);
+}
+
+// Xft.dpi is read once; desktops apply a new scale to programs started after the change.
+std::optional<double> scale_change(const SDL_SysWMEvent&) {
+  return std::nullopt;
 }
 
 void end_process_on_display_failure(SDL_Window* window) {

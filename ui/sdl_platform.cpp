@@ -46,22 +46,16 @@ void set_window_icon(SDL_Window* window) {
   SDL_SetWindowIcon(window, icon.get());
 }
 
-SdlWindow open_window() {
+// Hidden until its size and hints are right: a window manager reads them when the window is
+// mapped, and the display's scale can only be asked once the window exists.
+SdlWindow create_hidden_window() {
   // Without this SDL probes OpenGL for the window surface, costing time and memory at start-up.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   check_driver_shows_windows();
-  // Hidden until its hints are right: a window manager reads them when the window is mapped.
-  // Not resizable, so the window manager is told minimum size = maximum size.
   SdlWindow window(SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_HIDDEN));
   if (!window) throw SdlError("cannot open the window");
   set_window_icon(window.get());
-  leave_placement_to_window_manager(window.get());
-  // SDL_ShowWindow waits until the window is mapped, so this holds unless something failed.
-  SDL_ShowWindow(window.get());
-  if ((SDL_GetWindowFlags(window.get()) & SDL_WINDOW_SHOWN) == 0) {
-    throw std::runtime_error("the window could not be shown");
-  }
   return window;
 }
 
@@ -71,43 +65,56 @@ SDL_Surface* window_surface(SDL_Window* window) {
   return surface;
 }
 
+// Not resizable, so the window manager is told minimum size = maximum size.
+SDL_Surface* show_window(SDL_Window* window, const SurfaceGeometry& geometry) {
+  SDL_SetWindowSize(window, geometry.client_width(), geometry.client_height());
+  leave_placement_to_window_manager(window, geometry.client_width(), geometry.client_height());
+  // SDL_ShowWindow waits until the window is mapped, so this holds unless something failed.
+  SDL_ShowWindow(window);
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+    throw std::runtime_error("the window could not be shown");
+  }
+  return window_surface(window);
+}
+
 // Decoding into the window's own format makes showing a frame a plain copy of rows; any other
 // format is converted by SDL on every show.
 PixelLayout decode_layout(const SDL_Surface& surface) {
   return layout_for(*surface.format).value_or(PixelLayout::kBgrx);
 }
 
-bool inside_client(int x, int y) {
-  return x >= 0 && y >= 0 && x < kClientWidthPixels && y < kClientHeightPixels;
+bool inside_client(const SurfaceGeometry& geometry, int x, int y) {
+  return x >= 0 && y >= 0 && x < geometry.client_width() && y < geometry.client_height();
 }
 
 // The frame's top-left corner goes to the interior's; the interior and the window clip it.
-void copy_frame_rows(const Picture& frame, SDL_Surface& surface) {
-  const int rows = std::min(kVisibleFrameRows, surface.h - kBorderPixels);
-  const int columns = std::min(kVisibleFrameColumns, surface.w - kBorderPixels);
+void copy_frame_rows(const Picture& frame, const SurfaceGeometry& geometry, SDL_Surface& surface) {
+  const int border = geometry.border();
+  const int rows = std::min({geometry.visible_frame_rows(), frame.height, surface.h - border});
+  const int columns = std::min({geometry.visible_frame_columns(), frame.width, surface.w - border});
   if (rows <= 0 || columns <= 0) return;
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
     throw SdlError("cannot draw into the window");
   }
   auto* pixels = static_cast<std::uint8_t*>(surface.pixels);
   for (int y = 0; y < rows; ++y) {
-    std::uint8_t* target = pixels +
-                           static_cast<std::ptrdiff_t>(surface.pitch) * (y + kBorderPixels) +
-                           kBytesPerPixel * kBorderPixels;
+    std::uint8_t* target = pixels + static_cast<std::ptrdiff_t>(surface.pitch) * (y + border) +
+                           kBytesPerPixel * border;
     std::memcpy(target, frame.row(y), kBytesPerPixel * columns);
   }
   if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
 }
 
 // The same placement for a window whose format no decoded layout matches.
-void convert_frame(const Picture& frame, SDL_Surface& surface) {
+void convert_frame(const Picture& frame, const SurfaceGeometry& geometry, SDL_Surface& surface) {
   SdlSurface source(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(frame.pixels.data()), frame.width, frame.height, 32,
       static_cast<int>(frame.pitch_bytes()), sdl_format_for(frame.layout)));
   if (!source) throw SdlError("cannot convert a frame for the window");
   SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
-  SDL_Rect visible{0, 0, kVisibleFrameColumns, kVisibleFrameRows};
-  SDL_Rect interior{kBorderPixels, kBorderPixels, kVisibleFrameColumns, kVisibleFrameRows};
+  const int border = geometry.border();
+  SDL_Rect visible{0, 0, geometry.visible_frame_columns(), geometry.visible_frame_rows()};
+  SDL_Rect interior{border, border, visible.w, visible.h};
   if (SDL_BlitSurface(source.get(), &visible, &surface, &interior) != 0) {
     throw SdlError("cannot draw a frame");
   }
@@ -162,9 +169,10 @@ SDL_Event left_release_at(WindowPoint point) {
 }  // namespace
 
 SdlPlatform::SdlPlatform()
-    : window_(open_window()),
-      surface_(window_surface(window_.get())),
-      frames_(decode_layout(*surface_)),
+    : window_(create_hidden_window()),
+      geometry_(display_scale(window_.get())),
+      surface_(show_window(window_.get(), geometry_)),
+      frames_(decode_layout(*surface_), geometry_.scale()),
       event_wait_(window_.get(), signals_),
       pacer_(refresh_period(window_.get())),
       native_releases_(take_native_events(window_.get())) {
@@ -224,6 +232,7 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
     take_in_window_event(event.window);
   } else if (event.type == SDL_SYSWMEVENT) {
     check_window_not_destroyed(event.syswm, window_.get());
+    if (const std::optional<double> scale = scale_change(event.syswm)) rescale(*scale);
     // The message is SDL's until the next pump, so only the position is kept.
     if (const std::optional<WindowPoint> at = native_left_release(event.syswm)) {
       queued_.push_back(left_release_at(*at));
@@ -286,13 +295,13 @@ void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
       if (event.button.button != SDL_BUTTON_LEFT) break;
       if (release_ends_double_click_) {
         release_ends_double_click_ = false;
-      } else if (inside_client(event.button.x, event.button.y)) {
+      } else if (inside_client(geometry_, event.button.x, event.button.y)) {
         sink.handle(Click{});
       }
       break;
     case SDL_MOUSEMOTION: {
       // While a button is held SDL captures the pointer, so this also runs outside the window.
-      const UserPoint p = to_user_units(event.motion.x, event.motion.y);
+      const UserPoint p = geometry_.to_user_units(event.motion.x, event.motion.y);
       sink.handle(PointerMotion{p.x, p.y});
       break;
     }
@@ -309,15 +318,16 @@ void SdlPlatform::redraw() {
 }
 
 void SdlPlatform::draw_border() {
-  const int width = std::min(surface_->w, kClientWidthPixels);
-  const int height = std::min(surface_->h, kClientHeightPixels);
+  const int width = std::min(surface_->w, geometry_.client_width());
+  const int height = std::min(surface_->h, geometry_.client_height());
+  const int border = geometry_.border();
+  const int right_strip = width - border;
   for (int y = 0; y < height; ++y) {
     // Only the strips along the edges can be border; the interior is left to the frame.
-    const bool edge_row = y < kBorderPixels || y >= kSurfaceHeightPixels - kBorderPixels;
+    const bool edge_row = y < border;
     for (int x = 0; x < width; ++x) {
-      if (!edge_row && x == kBorderPixels) x = kSurfaceWidthPixels - kBorderPixels;
-      if (x >= width) break;
-      const auto grey = border_grey(x, y);
+      if (!edge_row && x == border) x = right_strip;
+      const auto grey = geometry_.border_grey(x, y);
       if (!grey) continue;
       SDL_Rect pixel{x, y, 1, 1};
       SDL_FillRect(surface_, &pixel, SDL_MapRGB(surface_->format, *grey, *grey, *grey));
@@ -327,17 +337,33 @@ void SdlPlatform::draw_border() {
 
 void SdlPlatform::draw_frame() {
   if (!shown_position_) {
-    SDL_Rect interior{kBorderPixels, kBorderPixels, kVisibleFrameColumns, kVisibleFrameRows};
+    SDL_Rect interior{geometry_.border(), geometry_.border(), geometry_.visible_frame_columns(),
+                      geometry_.visible_frame_rows()};
     SDL_FillRect(surface_, &interior,
                  SDL_MapRGB(surface_->format, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
     return;
   }
   const Picture& frame = frames_.at(*shown_position_);
   if (layout_for(*surface_->format) == frame.layout) {
-    copy_frame_rows(frame, *surface_);
+    copy_frame_rows(frame, geometry_, *surface_);
   } else {
-    convert_frame(frame, *surface_);
+    convert_frame(frame, geometry_, *surface_);
   }
+}
+
+void SdlPlatform::rescale(double scale) {
+  if (scale == geometry_.scale()) return;
+  geometry_ = SurfaceGeometry(scale);
+  SDL_SetWindowSize(window_.get(), geometry_.client_width(), geometry_.client_height());
+  leave_placement_to_window_manager(window_.get(), geometry_.client_width(),
+                                    geometry_.client_height());
+  // The frames loaded so far, made afresh for the new size; the rest follow as before.
+  FrameTable rescaled(frames_.layout(), scale);
+  for (int position = 0; position < kFrameCount; ++position) {
+    if (frames_.loaded(position)) rescaled.load(position);
+  }
+  frames_ = std::move(rescaled);
+  redraw();
 }
 
 void SdlPlatform::update_window() {

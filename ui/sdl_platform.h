@@ -10,6 +10,7 @@
 #include "engine/pacing.h"
 #include "engine/platform.h"
 #include "frames/frame_table.h"
+#include "surface/surface_geometry.h"
 #include "ui/event_wait.h"
 #include "ui/sdl_handles.h"
 #include "ui/termination_signals.h"
@@ -34,6 +35,8 @@ class SdlPlatform final : public Platform {
   void dispatch(const SDL_Event& event, InputSink& sink);
   // The window surface goes stale when the window changes; this fetches it afresh and repaints.
   void redraw();
+  // The display's scale changed: the window and its frames are made for the new one.
+  void rescale(double scale);
   void draw_border();
   void draw_frame();
   void update_window();
@@ -41,6 +44,7 @@ class SdlPlatform final : public Platform {
   TerminationSignals signals_;
   SdlVideo video_;
   SdlWindow window_;
+  SurfaceGeometry geometry_;
   SDL_Surface* surface_;  // owned by the window
   FrameTable frames_;
   EventWait event_wait_;

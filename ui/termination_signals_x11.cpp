@@ -55,4 +55,3 @@ bool TerminationSignals::arrived() const {
 }
 
 }  // namespace tolmarin
-

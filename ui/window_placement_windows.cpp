@@ -5,6 +5,6 @@
 
 namespace tolmarin {
 
-void leave_placement_to_window_manager(SDL_Window*) {}
+void leave_placement_to_window_manager(SDL_Window*, int, int) {}
 
 }  // namespace tolmarin

@@ -2,13 +2,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-#include "surface/surface_geometry.h"
 #include "ui/target_platform.h"
 #include "ui/window_placement.h"
 
 namespace tolmarin {
 
-void leave_placement_to_window_manager(SDL_Window* window) {
+void leave_placement_to_window_manager(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -21,8 +20,8 @@ void leave_placement_to_window_manager(SDL_Window* window) {
   if (XGetWMNormalHints(display, x_window, &hints, &supplied) == 0) hints.flags = 0;
   hints.flags &= ~(USPosition | PPosition);
   hints.flags |= PMinSize | PMaxSize;
-  hints.min_width = hints.max_width = kClientWidthPixels;
-  hints.min_height = hints.max_height = kClientHeightPixels;
+  hints.min_width = hints.max_width = width;
+  hints.min_height = hints.max_height = height;
   XSetWMNormalHints(display, x_window, &hints);
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,16 +14,17 @@
 namespace tolmarin {
 namespace {
 
-std::vector<std::uint8_t> read_asset(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame%02d.jpg", number);
-  std::ifstream in(std::string(TOLMARIN_ASSETS_DIR) + name, std::ios::binary);
-  EXPECT_TRUE(in) << "cannot open " << name;
+std::vector<std::uint8_t> read_asset(int number, FrameSet set) {
+  std::string path = TOLMARIN_ASSETS_DIR;
+  if (set == FrameSet::kHighDensity) path += std::string("/") + kHighDensityFramesFolder;
+  path += "/" + frame_file_name(number);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot open " << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::uint8_t> embedded_bytes(int number) {
-  const auto bytes = frame_jpeg(number);
+  const auto bytes = frame_jpeg(number, FrameSet::kStandard);
   return {bytes.begin(), bytes.end()};
 }
 
@@ -39,25 +39,29 @@ std::string internal_error_of(Run run) {
   return "";
 }
 
-class FilledTable : public ::testing::Test {
+// A table for a display at each scale a set is drawn for.
+class FilledTable : public ::testing::TestWithParam<FrameSet> {
  protected:
   void SetUp() override {
     for (int slot = 0; slot < kFrameCount; ++slot) table_.load(slot);
   }
-  FrameTable table_{PixelLayout::kBgrx};
+  int scale() const { return frame_set_scale(GetParam()); }
+  FrameTable table_{PixelLayout::kBgrx, static_cast<double>(frame_set_scale(GetParam()))};
 };
 
-TEST_F(FilledTable, EverySlotIsAFullFrame) {
+TEST_P(FilledTable, EverySlotIsAFullFrame) {
+  const int width = kFrameWidthPixels * scale();
+  const int height = kFrameHeightPixels * scale();
   for (int slot = 0; slot < kFrameCount; ++slot) {
     const Picture& frame = table_.at(slot);
-    EXPECT_EQ(frame.width, kFrameWidthPixels) << "slot " << slot;
-    EXPECT_EQ(frame.height, kFrameHeightPixels) << "slot " << slot;
-    EXPECT_EQ(frame.pixels.size(), frame.pitch_bytes() * kFrameHeightPixels) << "slot " << slot;
+    EXPECT_EQ(frame.width, width) << "slot " << slot;
+    EXPECT_EQ(frame.height, height) << "slot " << slot;
+    EXPECT_EQ(frame.pixels.size(), frame.pitch_bytes() * height) << "slot " << slot;
   }
 }
 
 // Without this, two slots sharing one picture could still match their files.
-TEST_F(FilledTable, NoTwoFramesAreAlike) {
+TEST_P(FilledTable, NoTwoFramesAreAlike) {
   for (int a = 0; a < kFrameCount; ++a) {
     for (int b = a + 1; b < kFrameCount; ++b) {
       EXPECT_NE(table_.at(a).pixels, table_.at(b).pixels) << "slots " << a << " and " << b;
@@ -65,13 +69,21 @@ TEST_F(FilledTable, NoTwoFramesAreAlike) {
   }
 }
 
-TEST_F(FilledTable, SlotHoldsTheFileOfHolderSlotPlusOne) {
+// Pixel for pixel, with no resampling, at the scales the sets are drawn for.
+TEST_P(FilledTable, PositionHoldsTheFileOfFrameNumberPositionPlusOne) {
   for (int slot = 0; slot < kFrameCount; ++slot) {
     const int number = slot + 1;
-    const Picture file = decode_frame(number, read_asset(number), PixelLayout::kBgrx);
+    const Picture file =
+        decode_frame(number, read_asset(number, GetParam()), PixelLayout::kBgrx, scale());
     EXPECT_TRUE(table_.at(slot).pixels == file.pixels) << "slot " << slot;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, FilledTable,
+                         ::testing::Values(FrameSet::kStandard, FrameSet::kHighDensity),
+                         [](const auto& info) {
+                           return info.param == FrameSet::kStandard ? "Standard" : "HighDensity";
+                         });
 
 TEST(FrameTable, SlotsAreFilledOnceAndReadOnlyOnceFilled) {
   FrameTable table(PixelLayout::kRgbx);
@@ -83,8 +95,10 @@ TEST(FrameTable, SlotsAreFilledOnceAndReadOnlyOnceFilled) {
     EXPECT_THROW(table.load(outside), InternalError) << outside;
     EXPECT_THROW(table.at(outside), InternalError) << outside;
   }
-  EXPECT_THROW(frame_jpeg(0), InternalError);
-  EXPECT_THROW(frame_jpeg(kFrameCount + 1), InternalError);
+  for (FrameSet set : {FrameSet::kStandard, FrameSet::kHighDensity}) {
+    EXPECT_THROW(frame_jpeg(0, set), InternalError);
+    EXPECT_THROW(frame_jpeg(kFrameCount + 1, set), InternalError);
+  }
 }
 
 // The frame header's height field: FF C0, length (2 bytes), precision (1), height (2).

@@ -38,9 +38,9 @@ TEST(DecodeJpeg, EveryLayoutHoldsTheSameColoursInItsOwnByteOrder) {
       {PixelLayout::kXrgb, {1, 2, 3, 0}},
       {PixelLayout::kXbgr, {3, 2, 1, 0}},
   };
-  const Picture reference = decode_jpeg(frame_jpeg(1), PixelLayout::kRgbx, kFrameSize);
+  const Picture reference = decode_jpeg(frame_jpeg(1, FrameSet::kStandard), PixelLayout::kRgbx, kFrameSize);
   for (const Order& order : kOrders) {
-    const Picture picture = decode_jpeg(frame_jpeg(1), order.layout, kFrameSize);
+    const Picture picture = decode_jpeg(frame_jpeg(1, FrameSet::kStandard), order.layout, kFrameSize);
     ASSERT_EQ(picture.pixels.size(), reference.pixels.size());
     int mismatches = 0;
     for (std::size_t p = 0; p < picture.pixels.size(); p += kBytesPerPixel) {
@@ -54,7 +54,7 @@ TEST(DecodeJpeg, EveryLayoutHoldsTheSameColoursInItsOwnByteOrder) {
 }
 
 TEST(LayoutFor, DecodingInTheChosenLayoutGivesTheFormatsOwnPixels) {
-  const Picture reference = decode_jpeg(frame_jpeg(1), PixelLayout::kRgbx, kFrameSize);
+  const Picture reference = decode_jpeg(frame_jpeg(1, FrameSet::kStandard), PixelLayout::kRgbx, kFrameSize);
   for (Uint32 sdl_format :
        {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_XBGR8888, SDL_PIXELFORMAT_RGBX8888,
         SDL_PIXELFORMAT_BGRX8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
@@ -63,7 +63,7 @@ TEST(LayoutFor, DecodingInTheChosenLayoutGivesTheFormatsOwnPixels) {
     const Format format = allocate(sdl_format);
     const auto layout = layout_for(*format);
     ASSERT_TRUE(layout.has_value()) << name;
-    const Picture picture = decode_jpeg(frame_jpeg(1), *layout, kFrameSize);
+    const Picture picture = decode_jpeg(frame_jpeg(1, FrameSet::kStandard), *layout, kFrameSize);
     int mismatches = 0;
     for (std::size_t p = 0; p < picture.pixels.size(); p += kBytesPerPixel * kSampleStridePixels) {
       Uint32 value;
