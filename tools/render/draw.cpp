@@ -665,9 +665,10 @@ int first_row_below_cams(int scale) {
   return static_cast<int>(std::ceil(scale * (dim::kCamCentre.y + lowest))) + 2 * scale;
 }
 
-RgbImage render_frame(int frame, int scale) {
-  if (scale < 1) throw std::invalid_argument("frame scale " + std::to_string(scale));
-  CairoSurface surface = make_image_surface(kFrameWidthPx * scale, kFrameHeightPx * scale);
+RgbImage render_frame(int frame, double scale) {
+  if (!(scale >= 1)) throw std::invalid_argument("frame scale " + std::to_string(scale));
+  CairoSurface surface = make_image_surface(static_cast<int>(std::lround(kFrameWidthPx * scale)),
+                                            static_cast<int>(std::lround(kFrameHeightPx * scale)));
   {
     CairoContext cr = make_context(surface.get());
     cairo_set_source_rgb(cr.get(), 0.0, 0.0, 0.0);

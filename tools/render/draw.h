@@ -36,6 +36,8 @@ void draw_copy(cairo_t* cr, const CopyPose& pose);
 
 // Renders frame number `frame` (1..24) at `scale` times the frame's size in pixels: the same
 // drawing, every length in it scaled alike.
-RgbImage render_frame(int frame, int scale);
+// Scales between the drawn ones serve to measure how well the viewer resamples a drawn set; the
+// picture is then round(512 scale) x round(384 scale).
+RgbImage render_frame(int frame, double scale);
 
 }  // namespace tolmarin::artwork
