@@ -51,13 +51,13 @@ bool is_mapping_header(const std::string& line) {
 Mapping parse_mapping_header(const std::string& line) {
   std::istringstream fields(line);
   std::string range, offset, device, inode;
-  Mapping m;
-  fields >> range >> m.permissions >> offset >> device >> inode;
-  std::getline(fields >> std::ws, m.path);
+  Mapping mapping;
+  fields >> range >> mapping.permissions >> offset >> device >> inode;
+  std::getline(fields >> std::ws, mapping.path);
   const std::size_t dash = range.find('-');
-  m.size_bytes = static_cast<std::int64_t>(std::stoull(range.substr(dash + 1), nullptr, 16) -
-                                           std::stoull(range.substr(0, dash), nullptr, 16));
-  return m;
+  mapping.size_bytes = static_cast<std::int64_t>(std::stoull(range.substr(dash + 1), nullptr, 16) -
+                                                 std::stoull(range.substr(0, dash), nullptr, 16));
+  return mapping;
 }
 
 std::vector<Mapping> read_smaps(pid_t pid) {
@@ -193,28 +193,29 @@ std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path&
   const std::filesystem::path own = std::filesystem::canonical(executable, error);
   std::map<std::string, std::int64_t> per_library;
   std::int64_t frame_blocks = 0;
-  for (const Mapping& m : read_smaps(pid)) {
+  for (const Mapping& mapping : read_smaps(pid)) {
     Share share = kAnonymous;
-    if (m.path.empty()) {
+    if (mapping.path.empty()) {
       const bool whole_blocks =
-          m.size_bytes >= kFrameBlockBytes && m.size_bytes % kFrameBlockBytes == 0;
-      if (whole_blocks) frame_blocks += m.size_bytes / kFrameBlockBytes;
+          mapping.size_bytes >= kFrameBlockBytes && mapping.size_bytes % kFrameBlockBytes == 0;
+      if (whole_blocks) frame_blocks += mapping.size_bytes / kFrameBlockBytes;
       share = whole_blocks ? kFrames : kAnonymous;
-    } else if (m.path.starts_with("/SYSV")) {
+    } else if (mapping.path.starts_with("/SYSV")) {
       share = kWindow;
-    } else if (m.path == "[heap]") {
+    } else if (mapping.path == "[heap]") {
       share = kHeap;
-    } else if (m.path == "[stack]") {
+    } else if (mapping.path == "[stack]") {
       share = kStack;
-    } else if (m.path.starts_with("[")) {
+    } else if (mapping.path.starts_with("[")) {
       share = kKernel;
-    } else if (m.path == own.string()) {
+    } else if (mapping.path == own.string()) {
       share = kExecutable;
     } else {
-      share = m.permissions.find('x') != std::string::npos ? kCode : kData;
-      per_library[std::filesystem::path(m.path).filename().string()] += m.resident_bytes;
+      share = mapping.permissions.find('x') != std::string::npos ? kCode : kData;
+      per_library[std::filesystem::path(mapping.path).filename().string()] +=
+          mapping.resident_bytes;
     }
-    shares[share].resident_bytes += m.resident_bytes;
+    shares[share].resident_bytes += mapping.resident_bytes;
     ++shares[share].mappings;
   }
   shares[kFrames].what =

@@ -32,9 +32,9 @@ namespace {
 constexpr e2e::ScreenSize kLargeScreen{16384, 16384};
 constexpr int kQuitRepetitions = 5;
 // Over the picture where the count is small, so the frame under way when the drag ends is short.
-constexpr e2e::WindowPixel kPressPointer{40, 40};
+constexpr e2e::Point kPressPointer{40, 40};
 // A drag released here, in window pixels below and right of the window, sets about 10 s a frame.
-constexpr e2e::WindowPixel kSecondsRelease{1500, 2500};
+constexpr e2e::Point kSecondsRelease{1500, 2500};
 // No frame at the start count or faster stays this long, so a frame held this long is the long one.
 constexpr auto kLongFrameHold = std::chrono::milliseconds(300);
 constexpr auto kChangeTimeout = std::chrono::seconds(5);
@@ -83,14 +83,14 @@ class WatchedViewer {
   pid_t pid() const { return process_.pid(); }
 
   // The screen's far corner in window pixels, where a drag sets the longest wait.
-  e2e::WindowPixel far_corner() const {
+  e2e::Point far_corner() const {
     return {client_.screen_width() - 1 - place_.root_x,
             client_.screen_height() - 1 - place_.root_y};
   }
 
   // Drags from over the picture to `release`, far outside it, and returns the wait the count set
   // there asks for, once the frame with that wait is on screen.
-  std::chrono::nanoseconds start_long_frame(e2e::WindowPixel release) {
+  std::chrono::nanoseconds start_long_frame(e2e::Point release) {
     client_.move_pointer_in(window_, kPressPointer.x, kPressPointer.y);
     client_.press_button();
     client_.move_pointer_in(window_, release.x, release.y);

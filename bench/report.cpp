@@ -97,7 +97,7 @@ void add_memory_row(const SessionFigures& f, std::vector<Row>& rows) {
 
 // What sets the period at `count`: its own wait, or the refresh where that wait is shorter.
 std::string pace_source(double count) {
-  return e2e::count_wait(count) < refresh_period() ? "one refresh" : "(k + 1) x 80 ns";
+  return e2e::count_wait(count) < refresh_period() ? "one refresh" : "(count + 1) x 80 ns";
 }
 
 void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
@@ -106,7 +106,7 @@ void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
   const double target = milliseconds(frame_period(at.count));
   const double mean = p.mean_period_ms;
   const double off = (mean - target) / target;
-  std::string figure = format("frame period, %s, k = %.0f", at.where.c_str(), at.count);
+  std::string figure = format("frame period, %s, count %.0f", at.where.c_str(), at.count);
   if (asked_ms < target) figure += format(" (asks %.2f ms)", asked_ms);
   std::string frames = format("%zu frames", p.frames);
   if (p.sparse_changes > 0) frames += format(", %d changes not timed", p.sparse_changes);
@@ -147,12 +147,13 @@ void add_pacing_rows(const PacingAt& at, std::vector<Row>& rows) {
 }
 
 void add_step_rows(const SessionFigures& f, std::vector<Row>& rows) {
-  const Summary& l = f.steps.latency_ms;
+  const Summary& latency = f.steps.latency_ms;
   const double target = milliseconds(frame_period(kStartDelayCount)) + kStepSlackMs;
-  rows.push_back({format("step key while stopped to new frame, %zu keys", l.count),
-                  format("median %.1f ms, p95 %.1f ms (max %.1f)", l.median, l.p95, l.max),
-                  format("< %.1f ms (period + %.0f)", target, kStepSlackMs),
-                  verdict(l.count > 0 && l.p95 < target)});
+  rows.push_back(
+      {format("step key while stopped to new frame, %zu keys", latency.count),
+       format("median %.1f ms, p95 %.1f ms (max %.1f)", latency.median, latency.p95, latency.max),
+       format("< %.1f ms (period + %.0f)", target, kStepSlackMs),
+       verdict(latency.count > 0 && latency.p95 < target)});
   rows.push_back({"  steps not one frame forwards; keys lost",
                   format("%d; %d", f.steps.wrong_moves, f.steps.lost), "0; 0",
                   verdict(f.steps.wrong_moves == 0 && f.steps.lost == 0)});
@@ -168,7 +169,7 @@ void add_top_speed_rows(const SessionFigures& f, std::vector<Row>& rows) {
   const double target_ms = milliseconds(frame_period(f.top.count));
   const double off = (p.mean_period_ms - target_ms) / target_ms;
   rows.push_back(
-      {format("frames a second at k = %.0f, %s", f.top.count, f.top.where.c_str()),
+      {format("frames a second at count %.0f, %s", f.top.count, f.top.where.c_str()),
        format("%.2f /s (%.3f ms a frame, sd %.3f, %zu frames; %d irregular, %d not timed)",
               1000.0 / p.mean_period_ms, p.mean_period_ms, p.period_ms.stddev, p.frames,
               p.irregular_steps, p.sparse_changes),
@@ -178,7 +179,7 @@ void add_top_speed_rows(const SessionFigures& f, std::vector<Row>& rows) {
   const double viewer = cpu_percent(f.top_viewer);
   const double server = cpu_percent(f.top_server);
   rows.push_back(
-      {format("  viewer + Xvfb CPU at k = %.0f, %.0f s, screen not read", f.top.count,
+      {format("  viewer + Xvfb CPU at count %.0f, %.0f s, screen not read", f.top.count,
               f.top_cpu_seconds),
        format("%.2f %% + %.2f %% = %.2f %% of one core", viewer, server, viewer + server),
        format("< %.0f %%", kTopSpeedCpuTargetPercent),
@@ -187,13 +188,13 @@ void add_top_speed_rows(const SessionFigures& f, std::vector<Row>& rows) {
 
 void add_quit_rows(const LongWaitFigures& f, std::vector<Row>& rows) {
   for (const QuitLatency& q : f.quits) {
-    const Summary& l = q.latency_ms;
-    std::string measured = format("median %.1f ms, max %.1f ms", l.median, l.max);
+    const Summary& latency = q.latency_ms;
+    std::string measured = format("median %.1f ms, max %.1f ms", latency.median, latency.max);
     if (q.unclean > 0) measured += format("; %d not ended cleanly", q.unclean);
     rows.push_back({format("%s to exit, during %s, %zu times", q.request.c_str(), q.during.c_str(),
-                           l.count + static_cast<std::size_t>(q.unclean)),
+                           latency.count + static_cast<std::size_t>(q.unclean)),
                     measured, format("< %.0f ms, status 0", kQuitTargetMs),
-                    verdict(l.count > 0 && q.unclean == 0 && l.max < kQuitTargetMs)});
+                    verdict(latency.count > 0 && q.unclean == 0 && latency.max < kQuitTargetMs)});
   }
   rows.push_back({"  screen for the long frames; Xvfb resident memory",
                   format("%dx%d; %.0f MB", f.screen.width, f.screen.height,

@@ -96,7 +96,7 @@ StepLatency measure_step_latency(e2e::XClient& client, FrameClock& clock,
 
 }  // namespace
 
-std::string pointer_name(e2e::WindowPixel p) {
+std::string pointer_name(e2e::Point p) {
   return "pointer at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 
@@ -162,7 +162,7 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
 
   for (const auto& [pointer, length] : {std::pair{kFastPointer, kFastLength},
                                         std::pair{kShortestExactPointer, kShortestExactLength},
-                                        std::pair{kSlowPointer, kSlowLength}}) {
+                                        std::pair{e2e::kSlowPointer, kSlowLength}}) {
     client.move_pointer_in(session.window(), pointer.x, pointer.y);
     let_count_take_over(clock);
     f.pacings.push_back({.where = pointer_name(pointer),

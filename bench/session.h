@@ -13,15 +13,14 @@
 
 namespace tolmarin::bench {
 
-// Pointer rests: one whose count asks for about 10 ms a frame, less than a refresh; one at about
-// 20 ms, a little over it, where the count's own wait sets the pace; about 200 ms; and the
-// picture's top-left corner, which sets a count of 0.
-constexpr e2e::WindowPixel kFastPointer{62, 61};
-constexpr e2e::WindowPixel kShortestExactPointer{86, 86};
-constexpr e2e::WindowPixel kSlowPointer{399, 180};
-constexpr e2e::WindowPixel kCornerPointer{2, 2};
+// Pointer rests besides the tests' slow one (about 200 ms a frame): one whose count asks for
+// about 10 ms a frame, less than a refresh; one at about 20 ms, a little over it, where the
+// count's own wait sets the pace; and the picture's top-left corner, which sets a count of 0.
+constexpr e2e::Point kFastPointer{62, 61};
+constexpr e2e::Point kShortestExactPointer{86, 86};
+constexpr e2e::Point kCornerPointer{2, 2};
 
-std::string pointer_name(e2e::WindowPixel p);
+std::string pointer_name(e2e::Point p);
 
 struct PacingAt {
   std::string where;

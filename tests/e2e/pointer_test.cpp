@@ -16,17 +16,27 @@ namespace tolmarin::e2e {
 namespace {
 
 // Window pixels. Near the picture's top-left corner the count is near 0 (as fast as it goes); at
-// the visible far corner it is about 6.9 million (about 7 times the start-up count).
+// the visible far corner it is about 7 times the start-up count.
 constexpr Point kNearCorner{4, 4};
-constexpr Point kFarCorner{509, 383};
+// Below and right of the window, where the pointer leaves it.
+constexpr Point kOffWindow{560, 430};
 // About two y units: a clear move up or down.
 constexpr int kMotionPixels = 4;
-constexpr int kMinDenseSteps = 5;
+constexpr int kMinSingleSteps = 5;
+// Near the corner the frames change faster than at the start-up pace, so captures less than a
+// start-up frame apart see a change at nearly every capture: over 12 a second, more than the
+// checks below need. No watch follows every frame there; only how often it looks matters.
+const auto kFastCaptureGapLimit = kStartUpPace.frame_period;
 
-// Frame changes seen per second over `duration`, whether or not the watch saw every frame.
-double changes_per_second(FrameWatch& watch, std::chrono::milliseconds duration) {
-  const std::vector<Sample> samples = watch.record_for(duration);
-  const double changes = static_cast<double>(slot_steps(samples, kStartUpPace.dense_gap()).size());
+// A look of `duration` whose captures came at most `gap_limit` apart.
+Observation look_for(FrameWatch& watch, Clock::duration gap_limit,
+                     std::chrono::milliseconds duration) {
+  return observe(gap_limit, [&] { return watch.record_for(duration); });
+}
+
+// Frame changes seen per second in a look of `duration`.
+double changes_per_second(const Observation& look, std::chrono::milliseconds duration) {
+  const double changes = static_cast<double>(slot_steps(look.samples).size());
   return changes * 1000.0 / static_cast<double>(duration.count());
 }
 
@@ -36,12 +46,19 @@ TEST_F(PointerTest, PointerPositionSetsTheSpeed) {
   ASSERT_TRUE(wait_until_running().has_value());
 
   client().move_pointer_in(window(), kNearCorner.x, kNearCorner.y);
-  const double fast_per_second = changes_per_second(watch(), std::chrono::milliseconds(1000));
-  client().move_pointer_in(window(), kFarCorner.x, kFarCorner.y);
+  const auto fast_span = std::chrono::milliseconds(1000);
+  const Observation fast = look_for(watch(), kFastCaptureGapLimit, fast_span);
+  ASSERT_TRUE(fast.clean()) << fast.unreliable;
+  client().move_pointer_in(window(), kVisibleFarCorner.x, kVisibleFarCorner.y);
   // Several frames of the far corner's pace, which is about half a second.
-  const double slow_per_second = changes_per_second(watch(), std::chrono::milliseconds(2000));
+  const auto slow_span = std::chrono::milliseconds(2000);
+  const Observation slow =
+      look_for(watch(), pace_at(kVisibleFarCorner).capture_gap_limit(), slow_span);
+  ASSERT_TRUE(slow.clean()) << slow.unreliable;
 
   // The counts differ by a factor of thousands; a factor of 4 leaves room for a busy machine.
+  const double fast_per_second = changes_per_second(fast, fast_span);
+  const double slow_per_second = changes_per_second(slow, slow_span);
   EXPECT_GT(fast_per_second, 4 * slow_per_second)
       << "changes per second: near the origin " << fast_per_second << ", at the far corner "
       << slow_per_second;
@@ -51,13 +68,18 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
   ASSERT_TRUE(wait_until_running().has_value());
   client().focus(window());
   ASSERT_TRUE(client().type_key("minus"));
-  const std::vector<Sample> backwards = watch().record(
-      [](const auto& s) {
-        const std::vector<SlotStep> steps = slot_steps(s, kStartUpPace.dense_gap());
-        return !steps.empty() && steps.back().delta == -1;
-      },
-      kReactionTimeout);
-  const std::vector<SlotStep> turned = slot_steps(backwards, kStartUpPace.dense_gap());
+  // Only the last step counts, and a new look only waits for another: the run goes on backwards
+  // meanwhile.
+  const Observation backwards = observe(kStartUpPace.capture_gap_limit(), [this] {
+    return since_last_change(watch().record(
+        [](const auto& s) {
+          const std::vector<SlotStep> steps = slot_steps(s);
+          return !steps.empty() && steps.back().delta == -1;
+        },
+        kReactionTimeout));
+  });
+  ASSERT_TRUE(backwards.clean()) << backwards.unreliable;
+  const std::vector<SlotStep> turned = slot_steps(backwards.samples);
   ASSERT_TRUE(!turned.empty() && turned.back().delta == -1)
       << "not running backwards: " << describe(turned);
 
@@ -107,18 +129,15 @@ TEST_F(PointerTest, ScrubModeStepsWithVerticalMotionAndSecondClickResumesTheRun)
   ASSERT_TRUE(watch().wait_for_slot_other_than(shown, kReactionTimeout).has_value())
       << "the second click did not resume the run";
   slow_down();
-  const std::vector<Sample> resumed = watch().record(
-      [](const auto& s) {
-        return count_dense(slot_steps(s, kSlowPace.dense_gap())) >= kMinDenseSteps;
-      },
-      kReactionTimeout);
-  const std::vector<SlotStep> steps = slot_steps(resumed, kSlowPace.dense_gap());
-  for (const SlotStep& step : steps) {
-    if (step.dense) {
-      EXPECT_EQ(step.delta, -1) << describe(steps);
-    }
-  }
-  EXPECT_GE(count_dense(steps), kMinDenseSteps) << describe(steps);
+  const Observation resumed = observe(kSlowPace.capture_gap_limit(), [this] {
+    return watch().record(
+        [](const auto& s) { return static_cast<int>(slot_steps(s).size()) >= kMinSingleSteps; },
+        kReactionTimeout);
+  });
+  ASSERT_TRUE(resumed.clean()) << resumed.unreliable;
+  const std::vector<SlotStep> steps = slot_steps(resumed.samples);
+  for (const SlotStep& step : steps) EXPECT_EQ(step.delta, -1) << describe(steps);
+  EXPECT_GE(static_cast<int>(steps.size()), kMinSingleSteps) << describe(steps);
 }
 
 // A click is made where the button is released on the picture, however quickly the pointer
@@ -159,7 +178,6 @@ class ClickThenLeaveTest : public ViewerTest, public ::testing::WithParamInterfa
     client().move_pointer_in(window(), kSlowPointer.x, kSlowPointer.y + kMotionPixels);
   }
 
-  static constexpr Point kOffWindow{560, 430};
   static constexpr int kLeaveSteps = 8;
   static constexpr auto kLeaveStepTime = std::chrono::milliseconds(8);
 };
@@ -198,11 +216,16 @@ TEST_F(PointerTest, TopSpeedIsBoundedByTheDisplay) {
   std::this_thread::sleep_for(kStartUpPace.frame_period * 2);
 
   const auto span = std::chrono::milliseconds(2000);
-  const std::chrono::nanoseconds cpu_before = cpu_time(session().viewer().pid()).scheduled;
-  const double per_second = changes_per_second(watch(), span);
-  const std::chrono::nanoseconds cpu_used =
-      cpu_time(session().viewer().pid()).scheduled - cpu_before;
+  std::chrono::nanoseconds cpu_used{0};
+  const Observation top = observe(kFastCaptureGapLimit, [&] {
+    const std::chrono::nanoseconds cpu_before = cpu_time(session().viewer().pid()).scheduled;
+    std::vector<Sample> samples = watch().record_for(span);
+    cpu_used = cpu_time(session().viewer().pid()).scheduled - cpu_before;
+    return samples;
+  });
+  ASSERT_TRUE(top.clean()) << top.unreliable;
 
+  const double per_second = changes_per_second(top, span);
   EXPECT_LE(per_second, kMostChangesPerSecond);
   EXPECT_GT(per_second, 10.0) << "not running at speed";
   EXPECT_LT(std::chrono::duration<double>(cpu_used) / span, kMostCpuShare);
@@ -228,14 +251,17 @@ TEST_P(LeaveTest, KeepsTheSpeedSetOverThePicture) {
 
   // The slow pace is 5 frames a second; the edge nearest the top-left exit would give top speed
   // and the bottom-right one under 2.
-  const double per_second = changes_per_second(watch(), std::chrono::milliseconds(2000));
+  const auto span = std::chrono::milliseconds(2000);
+  const Observation look = look_for(watch(), kSlowPace.capture_gap_limit(), span);
+  ASSERT_TRUE(look.clean()) << look.unreliable;
+  const double per_second = changes_per_second(look, span);
   EXPECT_GT(per_second, 3.0);
   EXPECT_LT(per_second, 7.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, LeaveTest,
                          ::testing::Values(Exit{"TopLeft", {-40, -40}},
-                                           Exit{"BottomRight", {560, 430}}),
+                                           Exit{"BottomRight", kOffWindow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "engine/illustration.h"
 #include "engine/playback.h"
 #include "tests/support/frame_matcher.h"
 #include "tests/support/frame_watch.h"
+#include "tests/support/observation.h"
+#include "tests/support/point.h"
 #include "tests/support/pointer_speed.h"
 #include "tests/support/viewer_launch.h"
 #include "tests/support/viewer_session.h"
@@ -24,18 +27,17 @@ constexpr double kExactDistance = 0.0;
 // Generous bound for anything the viewer should do within a frame or two.
 constexpr auto kReactionTimeout = std::chrono::seconds(5);
 
-struct Point {
-  int x;
-  int y;
-};
+// The picture's last visible pixel, in window pixels, where a resting pointer sets the slowest
+// pace over the visible picture: a count of about 6.9 million, 0.55 s a frame.
+constexpr Point kVisibleFarCorner{509, 383};
 
 // How fast the viewer runs, and so how closely it must be watched.
 struct Pace {
   std::chrono::nanoseconds frame_period;  // the count's share alone, a lower bound
 
-  // Two samples less than half a frame apart cannot straddle a whole frame, so the step
-  // between them is the whole move.
-  std::chrono::nanoseconds dense_gap() const { return frame_period / 2; }
+  // Captures less than a frame apart cannot miss a whole frame; half a frame also covers one the
+  // viewer showed late and so for less than its period. A look with a longer gap is taken again.
+  std::chrono::nanoseconds capture_gap_limit() const { return frame_period / 2; }
   // A frame on screen this long is held, not merely slow to change.
   std::chrono::nanoseconds steady_hold() const { return frame_period * 4; }
 };
@@ -52,26 +54,38 @@ inline Pace pace_of_count(double count) {
 
 // The pace a pointer resting on window pixel `p` sets.
 inline Pace pace_at(Point p) {
-  return pace_of_count(pointer_count({p.x, p.y}));
+  return pace_of_count(pointer_count(p));
 }
 
 inline const Pace kStartUpPace = pace_of_count(kStartDelayCount);
-// A count of about 2.5 million, 200 ms a frame: slow enough for the watch to see every frame
-// even when the machine is busy.
-constexpr Point kSlowPointer{399, 180};
 inline const Pace kSlowPace = pace_at(kSlowPointer);
+
+// observe_cleanly under the running test's name, which the log of each new look carries.
+inline Observation observe(
+    Clock::duration gap_limit, const Look& look, const std::function<void()>& again = [] {}) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return observe_cleanly(std::string(test->test_suite_name()) + "." + test->name(), gap_limit, look,
+                         again);
+}
 
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     matcher_.emplace(FrameMatcher::from_assets(TOLMARIN_ASSETS_DIR));
+    start_viewer();
+  }
+
+  // A fresh viewer in place of the one running, for a look that must start from the beginning.
+  void start_viewer() {
+    watch_.reset();
+    session_.reset();
     session_.emplace(launch_, kCaption);
     watch_.emplace(client(), window(), *matcher_, kExactDistance);
     const std::optional<WindowGeometry> g = client().geometry(window());
     ASSERT_TRUE(g.has_value());
-    const PointerPosition p = client().pointer();
-    const bool pointer_over_window = p.root_x >= g->root_x && p.root_x < g->root_x + g->width &&
-                                     p.root_y >= g->root_y && p.root_y < g->root_y + g->height;
+    const Point p = client().pointer();
+    const bool pointer_over_window = p.x >= g->root_x && p.x < g->root_x + g->width &&
+                                     p.y >= g->root_y && p.y < g->root_y + g->height;
     ASSERT_FALSE(pointer_over_window) << "the parked pointer would change the viewer's speed";
   }
 

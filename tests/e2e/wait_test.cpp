@@ -183,9 +183,18 @@ void PrintTo(const ClickRow& row, std::ostream* out) {
   *out << row.name;
 }
 
-// At the visible far corner a frame lasts about 0.55 s; near the middle about 0.13 s.
-constexpr Point kFarPointer{509, 383};
+// Near the middle a frame lasts about 0.13 s, at the visible far corner about 0.55 s.
 constexpr Point kMiddlePointer{256, 190};
+
+// How late a frame change may be seen and still leave the presses timed from it on the sides of
+// the frame boundary that the row means: the first inside the frame, and the second too unless
+// the row has it cross the boundary.
+std::chrono::nanoseconds boundary_margin(const ClickRow& row, const Pace& pace) {
+  const milliseconds second_press = row.after_change + row.gap;
+  const milliseconds last_inside =
+      second_press < pace.frame_period ? second_press : row.after_change;
+  return pace.frame_period - last_inside;
+}
 
 class ClickTimingTest : public ViewerTest, public ::testing::WithParamInterface<ClickRow> {};
 
@@ -194,12 +203,24 @@ TEST_P(ClickTimingTest, CountsClicksByWhenTheyWereMade) {
   ASSERT_TRUE(wait_until_running().has_value());
   client().move_pointer_in(window(), row.rest.x, row.rest.y);
   const Pace pace = pace_at(row.rest);
-  // Two changes after the move, the frames run at the rest position's pace.
+  // One change after the move, the frames run at the rest position's pace; the clicks are timed
+  // from the next. A new look waits for the change after it.
   std::optional<int> shown = watch().wait_for_frame(kReactionTimeout);
-  for (int change = 0; change < 2 && shown; ++change) {
-    shown = watch().wait_for_slot_other_than(*shown, kReactionTimeout);
-  }
   ASSERT_TRUE(shown.has_value());
+  shown = watch().wait_for_slot_other_than(*shown, kReactionTimeout);
+  ASSERT_TRUE(shown.has_value());
+  const auto changed_from = [&shown](const std::vector<Sample>& s) {
+    return s.back().slot.has_value() && *s.back().slot != *shown;
+  };
+  bool changed = false;
+  const Observation change = observe(boundary_margin(row, pace), [&] {
+    std::vector<Sample> samples = watch().record(changed_from, kReactionTimeout);
+    changed = !samples.empty() && changed_from(samples);
+    if (changed) shown = samples.back().slot;
+    return since_last_change(samples);
+  });
+  ASSERT_TRUE(change.clean()) << change.unreliable;
+  ASSERT_TRUE(changed) << "the frame never changed";
   std::this_thread::sleep_for(row.after_change);
   client().click();
   std::this_thread::sleep_for(row.gap);
@@ -219,9 +240,9 @@ TEST_P(ClickTimingTest, CountsClicksByWhenTheyWereMade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ClickTimingTest,
-    ::testing::Values(ClickRow{"DoubleClickAcrossAFrameBoundary", milliseconds(120), kFarPointer,
-                               milliseconds(480), true},
-                      ClickRow{"DoubleClickWithinOneFrame", milliseconds(120), kFarPointer,
+    ::testing::Values(ClickRow{"DoubleClickAcrossAFrameBoundary", milliseconds(120),
+                               kVisibleFarCorner, milliseconds(480), true},
+                      ClickRow{"DoubleClickWithinOneFrame", milliseconds(120), kVisibleFarCorner,
                                milliseconds(50), true},
                       ClickRow{"DoubleClickAcrossAShortFrame", milliseconds(150), kMiddlePointer,
                                milliseconds(60), true}),

@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "tests/e2e/viewer_test.h"
+#include "tests/support/expected_window.h"
 
 namespace tolmarin::e2e {
 namespace {
-
-constexpr int kClientWidthPixels = 512;
-constexpr int kClientHeightPixels = 384;
-constexpr int kBorderPixels = 2;
 
 using WindowTest = ViewerTest;
 
@@ -26,16 +23,16 @@ TEST_F(WindowTest, HasCaptionAndFixedOneFrameClientArea) {
 
   const std::optional<WindowGeometry> g = client().geometry(window());
   ASSERT_TRUE(g.has_value());
-  EXPECT_EQ(g->width, kClientWidthPixels);
-  EXPECT_EQ(g->height, kClientHeightPixels);
+  EXPECT_EQ(g->width, kExpectedClientWidthPixels);
+  EXPECT_EQ(g->height, kExpectedClientHeightPixels);
 
   // Without a minimum and maximum equal to the size a window manager would let users resize it.
   const std::optional<SizeHints> hints = client().normal_hints(window());
   ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
-  EXPECT_EQ(hints->min_width, kClientWidthPixels);
-  EXPECT_EQ(hints->min_height, kClientHeightPixels);
-  EXPECT_EQ(hints->max_width, kClientWidthPixels);
-  EXPECT_EQ(hints->max_height, kClientHeightPixels);
+  EXPECT_EQ(hints->min_width, kExpectedClientWidthPixels);
+  EXPECT_EQ(hints->min_height, kExpectedClientHeightPixels);
+  EXPECT_EQ(hints->max_width, kExpectedClientWidthPixels);
+  EXPECT_EQ(hints->max_height, kExpectedClientHeightPixels);
 }
 
 // The colours along one border strip, which must be a single colour if it is border, not picture.
@@ -57,23 +54,24 @@ TEST_F(WindowTest, SunkenBorderSurroundsUnscaledFrame) {
   const std::optional<RgbImage> image = client().grab(window());
   ASSERT_TRUE(image.has_value());
 
-  const int last_x = kClientWidthPixels - 1;
-  const int last_y = kClientHeightPixels - 1;
+  const int last_x = kExpectedClientWidthPixels - 1;
+  const int last_y = kExpectedClientHeightPixels - 1;
   // Each border column and row is flat along its length; corners, where strips meet, excluded.
   for (int x : {0, 1, last_x - 1, last_x}) {
-    EXPECT_EQ(colours(*image, x, x, kBorderPixels, last_y).size(), 1u) << "column " << x;
+    EXPECT_EQ(colours(*image, x, x, kExpectedBorderPixels, last_y).size(), 1u) << "column " << x;
   }
   for (int y : {0, 1}) {
-    EXPECT_EQ(colours(*image, kBorderPixels, last_x - kBorderPixels, y, y).size(), 1u)
+    EXPECT_EQ(colours(*image, kExpectedBorderPixels, last_x - kExpectedBorderPixels, y, y).size(),
+              1u)
         << "row " << y;
   }
 
-  const int right = image->at(last_x - 1, kBorderPixels).brightness() +
-                    image->at(last_x, kBorderPixels).brightness();
-  const int left =
-      image->at(0, kBorderPixels).brightness() + image->at(1, kBorderPixels).brightness();
-  const int top =
-      image->at(kBorderPixels, 0).brightness() + image->at(kBorderPixels, 1).brightness();
+  const int right = image->at(last_x - 1, kExpectedBorderPixels).brightness() +
+                    image->at(last_x, kExpectedBorderPixels).brightness();
+  const int left = image->at(0, kExpectedBorderPixels).brightness() +
+                   image->at(1, kExpectedBorderPixels).brightness();
+  const int top = image->at(kExpectedBorderPixels, 0).brightness() +
+                  image->at(kExpectedBorderPixels, 1).brightness();
   EXPECT_LT(left, right) << "a sunken border is darker on the left than on the right";
   EXPECT_LT(top, right) << "a sunken border is darker on the top than on the right";
 }

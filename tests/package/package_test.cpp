@@ -13,6 +13,7 @@
 #include "engine/illustration.h"
 #include "tests/package/package_fixture.h"
 #include "tests/package/window_properties.h"
+#include "tests/support/expected_window.h"
 #include "tests/support/viewer_session.h"
 
 namespace tolmarin::package_test {
@@ -20,10 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kClientWidthPixels = 512;
-constexpr int kClientHeightPixels = 384;
-constexpr int kIconSizesPixels[] = {48, 64, 128, 256};
-constexpr int kWindowIconSizePixels = 64;
+constexpr int kExpectedIconSizesPixels[] = {48, 64, 128, 256};
+constexpr int kExpectedWindowIconSizePixels = 64;
 constexpr auto kQuitTimeout = std::chrono::seconds(5);
 
 // The keys of a desktop entry's [Desktop Entry] group.
@@ -69,7 +68,7 @@ TEST_F(Package, InstallsTheProgramWithAMenuEntryAndIconsThatFindIt) {
   ASSERT_TRUE(fs::is_regular_file(program)) << program << " is not in the package";
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
 
-  for (int size : kIconSizesPixels) {
+  for (int size : kExpectedIconSizesPixels) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
     const fs::path icon =
         installed("share/icons/hicolor") / folder / "apps" / (entry.at("Icon") + ".png");
@@ -97,10 +96,10 @@ TEST_F(Package, PackagedViewerShowsItsWindowAndQuitsOnEscape) {
   EXPECT_EQ(client.text_property(window, "WM_NAME"), std::string(kCaption));
   const auto hints = client.normal_hints(window);
   ASSERT_TRUE(hints.has_value());
-  EXPECT_EQ(hints->min_width, kClientWidthPixels);
-  EXPECT_EQ(hints->max_width, kClientWidthPixels);
-  EXPECT_EQ(hints->min_height, kClientHeightPixels);
-  EXPECT_EQ(hints->max_height, kClientHeightPixels);
+  EXPECT_EQ(hints->min_width, e2e::kExpectedClientWidthPixels);
+  EXPECT_EQ(hints->max_width, e2e::kExpectedClientWidthPixels);
+  EXPECT_EQ(hints->min_height, e2e::kExpectedClientHeightPixels);
+  EXPECT_EQ(hints->max_height, e2e::kExpectedClientHeightPixels);
   // Where the window goes is the window manager's choice.
   EXPECT_EQ(asks_for_position(display, window), false);
 
@@ -115,7 +114,7 @@ TEST_F(Package, WindowIconIsThePackagedIcon) {
   e2e::ViewerSession session(installed("bin/tolmarin"), kCaption);
   const auto shown = window_icon(session.server().display_name(), session.window());
   ASSERT_TRUE(shown.has_value()) << "the window has no icon";
-  const std::string size = std::to_string(kWindowIconSizePixels);
+  const std::string size = std::to_string(kExpectedWindowIconSizePixels);
   const ArgbPicture packaged =
       read_png(installed("share/icons/hicolor") / (size + "x" + size) / "apps/tolmarin.png");
   ASSERT_EQ(shown->width, packaged.width);

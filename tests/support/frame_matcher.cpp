@@ -12,16 +12,17 @@
 namespace tolmarin::e2e {
 namespace {
 
-constexpr std::size_t kVisibleRowBytes = kVisibleFrameWidthPixels * RgbImage::kBytesPerPixel;
+constexpr std::size_t kVisibleRowBytes =
+    kExpectedVisibleFrameWidthPixels * RgbImage::kBytesPerPixel;
 
 // The sum of absolute differences, or something above `bound` as soon as it is clear the sum
 // will exceed it; checking once a row keeps the inner loop simple enough to vectorise.
 std::uint64_t sum_of_differences(const RgbImage& window, const RgbImage& frame,
                                  std::uint64_t bound) {
   std::uint64_t sum = 0;
-  for (int y = 0; y < kVisibleFrameHeightPixels && sum <= bound; ++y) {
-    const std::uint8_t* a = window.row(y + kFrameTopInWindowPixels) +
-                            kFrameLeftInWindowPixels * RgbImage::kBytesPerPixel;
+  for (int y = 0; y < kExpectedVisibleFrameHeightPixels && sum <= bound; ++y) {
+    const std::uint8_t* a =
+        window.row(y + kExpectedBorderPixels) + kExpectedBorderPixels * RgbImage::kBytesPerPixel;
     const std::uint8_t* b = frame.row(y);
     std::uint32_t row_sum = 0;
     for (std::size_t i = 0; i < kVisibleRowBytes; ++i) {
@@ -55,12 +56,12 @@ FrameMatcher::FrameMatcher(std::vector<RgbImage> frames) : frames_(std::move(fra
 }
 
 FrameMatch FrameMatcher::match(const RgbImage& window, int first_guess) const {
-  if (window.width < kFrameLeftInWindowPixels + kVisibleFrameWidthPixels ||
-      window.height < kFrameTopInWindowPixels + kVisibleFrameHeightPixels) {
+  if (window.width < kExpectedBorderPixels + kExpectedVisibleFrameWidthPixels ||
+      window.height < kExpectedBorderPixels + kExpectedVisibleFrameHeightPixels) {
     throw std::invalid_argument("the grab is smaller than the window");
   }
-  constexpr double kSamples =
-      double{kVisibleFrameWidthPixels} * kVisibleFrameHeightPixels * RgbImage::kBytesPerPixel;
+  constexpr double kSamples = double{kExpectedVisibleFrameWidthPixels} *
+                              kExpectedVisibleFrameHeightPixels * RgbImage::kBytesPerPixel;
   int best_slot = -1;
   std::uint64_t best_sum = std::numeric_limits<std::uint64_t>::max();
   for (int i = 0; i < kFrameCount; ++i) {

@@ -5,16 +5,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "surface/surface_geometry.h"
+#include "engine/illustration.h"
+#include "tests/support/expected_window.h"
 #include "tests/support/rgb_image.h"
 
 namespace tolmarin::e2e {
-
-// The frame is drawn unscaled inside the border, so only part of it shows.
-constexpr int kFrameLeftInWindowPixels = kBorderPixels;
-constexpr int kFrameTopInWindowPixels = kBorderPixels;
-constexpr int kVisibleFrameWidthPixels = kVisibleFrameColumns;
-constexpr int kVisibleFrameHeightPixels = kVisibleFrameRows;
 
 struct FrameMatch {
   int slot = -1;

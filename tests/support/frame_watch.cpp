@@ -1,6 +1,7 @@
 // Sampling the window in a loop, with a short pause so the viewer and Xvfb keep their CPU.
 #include "tests/support/frame_watch.h"
 
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -18,31 +19,23 @@ int cyclic_delta(int from, int to) {
   return forward > kFrameCount / 2 ? forward - kFrameCount : forward;
 }
 
-std::vector<SlotStep> slot_steps(const std::vector<Sample>& samples, Clock::duration dense_gap) {
+std::vector<SlotStep> slot_steps(const std::vector<Sample>& samples) {
   std::vector<SlotStep> steps;
-  const Sample* previous = nullptr;
+  std::optional<int> previous;
   for (const Sample& s : samples) {
     if (!s.slot) continue;
-    if (previous != nullptr && *previous->slot != *s.slot) {
-      steps.push_back({.from = *previous->slot,
-                       .to = *s.slot,
-                       .delta = cyclic_delta(*previous->slot, *s.slot),
-                       .dense = s.received - previous->requested <= dense_gap});
+    if (previous && *previous != *s.slot) {
+      steps.push_back(
+          {.from = *previous, .to = *s.slot, .delta = cyclic_delta(*previous, *s.slot)});
     }
-    previous = &s;
+    previous = s.slot;
   }
   return steps;
 }
 
-int count_dense(const std::vector<SlotStep>& steps) {
-  int count = 0;
-  for (const SlotStep& s : steps) count += s.dense ? 1 : 0;
-  return count;
-}
-
 std::string describe(const std::vector<SlotStep>& steps) {
   std::ostringstream out;
-  for (const SlotStep& s : steps) out << s.from << "->" << s.to << (s.dense ? " " : "? ");
+  for (const SlotStep& s : steps) out << s.from << "->" << s.to << " ";
   return out.str();
 }
 
@@ -59,6 +52,18 @@ bool ends_steady(const std::vector<Sample>& samples, Clock::duration hold) {
     if (samples.back().received - it->requested >= hold) return true;
   }
   return false;
+}
+
+std::vector<Sample> since_last_change(const std::vector<Sample>& samples) {
+  std::optional<int> final_slot;
+  auto start = samples.rbegin();
+  for (; start != samples.rend(); ++start) {
+    if (!start->slot) continue;
+    if (!final_slot) final_slot = start->slot;
+    if (start->slot != final_slot) break;
+  }
+  if (start == samples.rend()) return samples;
+  return {std::next(start).base(), samples.end()};
 }
 
 FrameWatch::FrameWatch(XClient& client, WindowId window, const FrameMatcher& matcher,

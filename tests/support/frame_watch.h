@@ -26,19 +26,18 @@ struct SlotStep {
   int from = 0;
   int to = 0;
   int delta = 0;  // the shortest way round the cycle, -11..12
-  // The two samples were so close in time that no other frame can have been on screen between
-  // them; only then does `delta` tell the whole move.
-  bool dense = false;
 };
 
 int cyclic_delta(int from, int to);
-std::vector<SlotStep> slot_steps(const std::vector<Sample>& samples, Clock::duration dense_gap);
-int count_dense(const std::vector<SlotStep>& steps);
-// "3->4 4->6? ...", a '?' marking steps that are not dense; for failure messages.
+std::vector<SlotStep> slot_steps(const std::vector<Sample>& samples);
+// "3->4 4->6 ...", for failure messages.
 std::string describe(const std::vector<SlotStep>& steps);
 std::optional<int> last_slot(const std::vector<Sample>& samples);
 // True if the last samples all show one slot, first seen at least `hold` before the last one.
 bool ends_steady(const std::vector<Sample>& samples, Clock::duration hold);
+// The samples from the last one that showed the frame before the last change: all that a check
+// of that change and of what came after it reads, so all whose timing matters to it.
+std::vector<Sample> since_last_change(const std::vector<Sample>& samples);
 
 class FrameWatch {
  public:

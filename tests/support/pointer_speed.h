@@ -8,16 +8,16 @@
 #include "engine/animation.h"
 #include "engine/pacing.h"
 #include "surface/surface_geometry.h"
+#include "tests/support/point.h"
 
 namespace tolmarin::e2e {
 
-struct WindowPixel {
-  int x;
-  int y;
-};
+// Window pixels where a resting pointer sets a count of about 2.5 million, 200 ms a frame: slow
+// enough for a watch to see every frame even when the machine is busy.
+constexpr Point kSlowPointer{399, 180};
 
 // The count a pointer resting on window pixel `p` sets.
-inline float pointer_count(WindowPixel p) {
+inline float pointer_count(Point p) {
   const UserPoint units = to_user_units(p.x, p.y);
   return speed_count(units.x, units.y);
 }

@@ -230,13 +230,13 @@ std::optional<WindowId> XClient::focused_window() {
   return window;
 }
 
-PointerPosition XClient::pointer() {
+Point XClient::pointer() {
   Window root = 0, child = 0;
   int root_x = 0, root_y = 0, x = 0, y = 0;
   unsigned int buttons = 0;
   XQueryPointer(connection_->get(), connection_->root(), &root, &child, &root_x, &root_y, &x, &y,
                 &buttons);
-  return {.root_x = root_x, .root_y = root_y};
+  return {.x = root_x, .y = root_y};
 }
 
 void XClient::move_pointer_on_screen(int root_x, int root_y) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/point.h"
 #include "tests/support/rgb_image.h"
 
 namespace tolmarin::e2e {
@@ -28,11 +29,6 @@ struct WindowGeometry {
 struct SizeHints {
   std::optional<int> min_width, min_height;
   std::optional<int> max_width, max_height;
-};
-
-struct PointerPosition {
-  int root_x = 0;
-  int root_y = 0;
 };
 
 class XClient {
@@ -71,7 +67,8 @@ class XClient {
   void focus(WindowId window);
   std::optional<WindowId> focused_window();
 
-  PointerPosition pointer();
+  // Where the pointer is on the screen.
+  Point pointer();
   void move_pointer_on_screen(int root_x, int root_y);
   // Moves to (x, y) in the window's client coordinates.
   void move_pointer_in(WindowId window, int x, int y);

@@ -82,8 +82,8 @@ void XServer::kill_now() {
 }
 
 std::string unused_display_name() {
-  for (int n = kFirstUnusedCandidate; n <= kLastUnusedCandidate; ++n) {
-    const std::string number = std::to_string(n);
+  for (int candidate = kFirstUnusedCandidate; candidate <= kLastUnusedCandidate; ++candidate) {
+    const std::string number = std::to_string(candidate);
     if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
         !std::filesystem::exists("/tmp/.X" + number + "-lock")) {
       return ":" + number;

@@ -59,6 +59,7 @@ TEST(SurfaceGeometry, ClientAndBorderScaleWithTheWindow) {
 // At scale 2 each ring is two pixels, and the light sides still own the corners they share.
 TEST(SurfaceGeometry, BorderRingsThickenWithTheScale) {
   const SurfaceGeometry g(2.0);
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only aggregate rows, each sets x, y
   const struct {
     int x, y;
     std::optional<std::uint8_t> grey;

@@ -6,18 +6,32 @@
 namespace tolmarin {
 namespace {
 
+// The surface's interior, 512 x 768 less a border of 2 all round, measured as 512 x 384 units:
+// known from the picture's design, not taken from the constants under test.
+constexpr int kExpectedInteriorWidthPixels = 508;
+constexpr int kExpectedInteriorHeightPixels = 764;
+constexpr int kExpectedScaleWidthUnits = 512;
+constexpr int kExpectedScaleHeightUnits = 384;
+
+constexpr float kUnitsPerColumn =
+    static_cast<float>(kExpectedScaleWidthUnits) / kExpectedInteriorWidthPixels;
+constexpr float kUnitsPerRow =
+    static_cast<float>(kExpectedScaleHeightUnits) / kExpectedInteriorHeightPixels;
+
 TEST(ToUserUnits, MapsTheInteriorOntoItsScaleAndTheBorderBelowZero) {
   const struct {
     int px, py;
     float x, y;
   } cases[] = {
-      {0, 0, -2.0f * 512 / 508, -2.0f * 384 / 764},  // outer border corner
-      {1, 1, -1.0f * 512 / 508, -1.0f * 384 / 764},
-      {2, 2, 0.0f, 0.0f},                                  // interior origin
-      {509, 383, 507.0f * 512 / 508, 381.0f * 384 / 764},  // last visible interior pixel
-      {510, 2, 512.0f, 0.0f},                              // right border starts at the scale's end
-      {511, 383, 509.0f * 512 / 508, 381.0f * 384 / 764},
-      {256, 384, 254.0f * 512 / 508, 192.0f},  // the window's bottom edge is half the scale
+      {0, 0, -2 * kUnitsPerColumn, -2 * kUnitsPerRow},  // outer border corner
+      {1, 1, -1 * kUnitsPerColumn, -1 * kUnitsPerRow},
+      {2, 2, 0.0f, 0.0f},                                     // interior origin
+      {509, 383, 507 * kUnitsPerColumn, 381 * kUnitsPerRow},  // last visible interior pixel
+      // The right border starts at the scale's end.
+      {510, 2, kExpectedScaleWidthUnits, 0.0f},
+      {511, 383, 509 * kUnitsPerColumn, 381 * kUnitsPerRow},
+      // The window's bottom edge is half the scale.
+      {256, 384, 254 * kUnitsPerColumn, kExpectedScaleHeightUnits / 2.0f},
   };
   for (const auto& c : cases) {
     const UserPoint p = to_user_units(c.px, c.py);
@@ -46,6 +60,11 @@ TEST(BorderGrey, IsASunkenEdgeTwoPixelsWide) {
   for (const auto& c : cases) EXPECT_EQ(border_grey(c.x, c.y), c.grey) << c.x << "," << c.y;
 }
 
+// The part of a frame the window shows: the interior's width, and the window's height below the
+// top border.
+constexpr int kExpectedVisibleFrameColumns = 508;
+constexpr int kExpectedVisibleFrameRows = 382;
+
 TEST(BorderGrey, LeavesTheFullInteriorVisibleInTheWindow) {
   for (int y = kBorderPixels; y < kClientHeightPixels; ++y) {
     for (int x = 0; x < kClientWidthPixels; ++x) {
@@ -53,8 +72,9 @@ TEST(BorderGrey, LeavesTheFullInteriorVisibleInTheWindow) {
       ASSERT_EQ(border_grey(x, y).has_value(), !in_interior) << x << "," << y;
     }
   }
-  EXPECT_EQ(kVisibleFrameColumns, 508);
-  EXPECT_EQ(kVisibleFrameRows, 382);
+  // The program's own figures, against the design's.
+  EXPECT_EQ(kVisibleFrameColumns, kExpectedVisibleFrameColumns);
+  EXPECT_EQ(kVisibleFrameRows, kExpectedVisibleFrameRows);
 }
 
 }  // namespace
