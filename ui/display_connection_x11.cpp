@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 #include "engine/reporting_errors.h"
@@ -92,8 +91,11 @@ void end_process_on_display_failure(SDL_Window* window) {
 void check_window_not_destroyed(const SDL_SysWMEvent& event, SDL_Window*) {
   if (event.msg == nullptr || event.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x_event = event.msg->msg.x11.event;
+  // Ends here rather than by an exception: closing SDL would ask the server to destroy the
+  // window again, and by then SDL has put Xlib's own error handler back, which prints the
+  // refusal raw.
   if (x_event.type == DestroyNotify && x_event.xdestroywindow.window == watched_window) {
-    throw std::runtime_error("the window was destroyed");
+    end_process("the window was destroyed");
   }
 }
 

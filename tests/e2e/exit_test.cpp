@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -112,6 +113,9 @@ TEST(ViewerWithoutServerTest, FailsWithOneLineNamingTheDisplay) {
   } rows[] = {
       {"no server", unused, "tolmarin: cannot open display \"" + unused + "\"\n"},
       {"DISPLAY unset", "", "tolmarin: no display to open: DISPLAY is not set\n"},
+      // A terminal would act on the escape sequence if it came through raw.
+      {"control characters in the name", "\x1b[31m" + unused + "\x7f",
+       "tolmarin: cannot open display \"\\033[31m" + unused + "\\177\"\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -122,6 +126,83 @@ TEST(ViewerWithoutServerTest, FailsWithOneLineNamingTheDisplay) {
     EXPECT_EQ(viewer.stderr_text(), row.message);
   }
 }
+
+// What a launcher can do to the viewer's world while it runs, and the one line and status each
+// ends with.
+struct WorldFailure {
+  const char* name;
+  // Started with standard input, output and error closed, as some launchers and service
+  // managers start programs.
+  bool streams_closed;
+  // Far from the picture's corner, a frame lasts about half a second, so the viewer makes no
+  // request of the server for a while and must notice the failure from what the server sends.
+  bool long_frames;
+  // Done to the viewer's window or server once it runs.
+  std::function<void(XServer&, std::optional<XClient>&, WindowId)> fail;
+  std::string message;  // empty when the streams are closed and nothing can be read
+};
+
+void PrintTo(const WorldFailure& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class WorldFailureTest : public ::testing::TestWithParam<WorldFailure> {};
+
+// The descriptor's target, or what readlink could not read.
+std::string descriptor_target(pid_t pid, int fd) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::read_symlink(
+      "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error);
+  return error ? "(closed)" : target.string();
+}
+
+TEST_P(WorldFailureTest, EndsWithOneLineAndStatusOne) {
+  if (test_launch().under_wine()) GTEST_SKIP() << kLinuxOnly;
+  const WorldFailure& row = GetParam();
+  XServer server;
+  std::optional<XClient> client(std::in_place, server.display_name());
+  client->move_pointer_on_screen(client->screen_width() - 1, client->screen_height() - 1);
+  std::vector<std::string> launcher;
+  if (row.streams_closed) launcher = {"sh", "-c", "exec 0<&- 1>&- 2>&-; exec \"$0\""};
+  ViewerProcess viewer(TOLMARIN_VIEWER_PATH, server.display_name(), launcher);
+  const std::optional<WindowId> window =
+      client->wait_for_window(viewer.pid(), kCaption, kWindowTimeout);
+  ASSERT_TRUE(window.has_value());
+  if (row.streams_closed) {
+    // Else the X connection could take descriptor 2, and the error stream would go to the server.
+    for (int fd = 0; fd <= 2; ++fd)
+      EXPECT_EQ(descriptor_target(viewer.pid(), fd), "/dev/null") << fd;
+  }
+  if (row.long_frames) {
+    client->move_pointer_in(*window, kLongFramePointer.x, kLongFramePointer.y);
+    std::this_thread::sleep_for(kStartUpSettle);
+  }
+
+  row.fail(server, client, *window);
+  const std::optional<ExitStatus> status = viewer.wait_for_exit(kLostServerLimit);
+  ASSERT_TRUE(status.has_value()) << "still running " << kLostServerLimit.count() << " ms later";
+  EXPECT_TRUE(status->failed_cleanly() && status->code == 1) << status->describe();
+  EXPECT_EQ(viewer.stderr_text(), row.message);
+}
+
+void kill_server(XServer& server, std::optional<XClient>& client, WindowId) {
+  // Xlib would end this test process too when the server goes.
+  client.reset();
+  server.kill_now();
+}
+
+void destroy_window(XServer&, std::optional<XClient>& client, WindowId window) {
+  client->destroy(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WorldFailureTest,
+    ::testing::Values(WorldFailure{"ServerDiesWithStreamsClosed", true, false, kill_server, ""},
+                      WorldFailure{"WindowDestroyed", false, false, destroy_window,
+                                   "tolmarin: the window was destroyed\n"},
+                      WorldFailure{"WindowDestroyedDuringALongFrame", false, true, destroy_window,
+                                   "tolmarin: the window was destroyed\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewerWithoutServerTest, FailsWithMessageAndNoBusyLoopWhenTheServerDies) {
   if (test_launch().under_wine()) GTEST_SKIP() << kLinuxOnly;
