@@ -61,7 +61,7 @@ double display_scale(SDL_Window* window) {
   const char* resources = XResourceManagerString(info.info.x11.display);
   if (resources == nullptr) return 1.0;
   XrmInitialize();
-  const XrmDatabase database = XrmGetStringDatabase(resources);
+  XrmDatabase database = XrmGetStringDatabase(resources);
   if (database == nullptr) return 1.0;
   char* type = nullptr;
   XrmValue value{};

@@ -1,6 +1,9 @@
 // The window as the window system sees it: caption, size, size hints, border and picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -11,6 +14,7 @@
 
 #include "tests/e2e/viewer_test.h"
 #include "tests/support/expected_window.h"
+#include "tests/support/jpeg_file.h"
 
 namespace tolmarin::e2e {
 namespace {
@@ -75,6 +79,80 @@ TEST_F(WindowTest, SunkenBorderSurroundsUnscaledFrame) {
   EXPECT_LT(left, right) << "a sunken border is darker on the left than on the right";
   EXPECT_LT(top, right) << "a sunken border is darker on the top than on the right";
 }
+
+// A scaled desktop: the window keeps its size in the desktop's units, and at twice the scale it
+// shows the frames drawn at twice the size pixel for pixel.
+struct ScaledDesktop {
+  const char* name;
+  int dots_per_inch;
+  int client_width, client_height;
+  bool shows_high_density_frames;
+};
+
+void PrintTo(const ScaledDesktop& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ScaledDesktopTest : public ::testing::TestWithParam<ScaledDesktop> {};
+
+// How far the frame part of `image`, inside a border of `border` pixels, is from `frame`: the
+// largest difference of any channel.
+int largest_difference(const RgbImage& image, const RgbImage& frame, int border) {
+  int largest = 0;
+  const int columns = std::min(frame.width, image.width - 2 * border);
+  const int rows = std::min(frame.height, image.height - border);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const RgbPixel a = image.at(x + border, y + border);
+      const RgbPixel b = frame.at(x, y);
+      largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  }
+  return largest;
+}
+
+TEST_P(ScaledDesktopTest, WindowHasTheScaledSizeAndSharpFrames) {
+  const ScaledDesktop& row = GetParam();
+  ViewerSession session(test_launch(), kCaption, row.dots_per_inch);
+  const std::optional<WindowGeometry> g = session.client().geometry(session.window());
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->width, row.client_width);
+  EXPECT_EQ(g->height, row.client_height);
+  const std::optional<SizeHints> hints = session.client().normal_hints(session.window());
+  ASSERT_TRUE(hints.has_value()) << "no WM_NORMAL_HINTS";
+  EXPECT_EQ(hints->max_width, row.client_width);
+  EXPECT_EQ(hints->max_height, row.client_height);
+  if (!row.shows_high_density_frames) return;
+
+  std::vector<RgbImage> frames;
+  for (int number = 1; number <= kFrameCount; ++number) {
+    frames.push_back(decode_jpeg_file(std::filesystem::path(TOLMARIN_ASSETS_DIR) /
+                                      kHighDensityFramesFolder / frame_file_name(number)));
+  }
+  // The border is twice as wide, and the frame starts inside it. A grab taken while a frame is
+  // being put on screen can show two frames at once, so a few grabs are allowed for a whole one.
+  constexpr int kBorder = 2 * kExpectedBorderPixels;
+  constexpr int kGrabs = 5;
+  int nearest = 256;
+  for (int grab = 0; grab < kGrabs && nearest != 0; ++grab) {
+    const std::optional<RgbImage> image = session.client().grab(session.window());
+    ASSERT_TRUE(image.has_value());
+    for (const RgbImage& frame : frames) {
+      nearest = std::min(nearest, largest_difference(*image, frame, kBorder));
+    }
+  }
+  EXPECT_EQ(nearest, 0) << "no grab showed a drawn 2x frame pixel for pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaledDesktopTest,
+    ::testing::Values(ScaledDesktop{"Unscaled", 96, kExpectedClientWidthPixels,
+                                    kExpectedClientHeightPixels, false},
+                      ScaledDesktop{"TwiceTheScale", 192, 2 * kExpectedClientWidthPixels,
+                                    2 * kExpectedClientHeightPixels, true},
+                      ScaledDesktop{"HalfAgainTheScale", 144, 3 * kExpectedClientWidthPixels / 2,
+                                    3 * kExpectedClientHeightPixels / 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The System V segments the viewer created, as /proc lists them: their permission bits.
 std::vector<int> shared_memory_modes_of(pid_t pid) {

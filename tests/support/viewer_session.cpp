@@ -8,6 +8,7 @@ namespace tolmarin::e2e {
 namespace {
 
 constexpr auto kWindowTimeout = std::chrono::seconds(15);
+constexpr ScreenSize kScaledDesktopScreen{1600, 1200};
 
 }  // namespace
 
@@ -26,6 +27,17 @@ WindowId wait_for_viewer_window(XClient& client, ViewerProcess& viewer, std::str
 ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view caption,
                              ScreenSize screen)
     : server_(screen), client_(server_.display_name()) {
+  start(launch, caption, std::nullopt);
+}
+
+ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view caption,
+                             int dots_per_inch)
+    : server_(kScaledDesktopScreen), client_(server_.display_name()) {
+  start(launch, caption, dots_per_inch);
+}
+
+void ViewerSession::start(const ViewerLaunch& launch, std::string_view caption,
+                          std::optional<int> dots_per_inch) {
   // A launcher would only report a missing program in its own words, or not at all.
   if (!std::filesystem::exists(launch.program)) {
     throw std::runtime_error("no program " + launch.program.string());
@@ -34,6 +46,13 @@ ViewerSession::ViewerSession(const ViewerLaunch& launch, std::string_view captio
     window_manager_.emplace(launch.window_manager, server_.display_name(), client_);
   }
   if (launch.under_wine()) wine_server_.emplace();
+  if (dots_per_inch) {
+    if (launch.under_wine()) {
+      wine_dots_per_inch_.emplace(launch.launcher, *dots_per_inch);
+    } else {
+      client_.set_resources("Xft.dpi:\t" + std::to_string(*dots_per_inch) + "\n");
+    }
+  }
   client_.move_pointer_on_screen(client_.screen_width() - 1, client_.screen_height() - 1);
   viewer_.emplace(launch.program, server_.display_name(), launch.launcher);
   window_ = wait_for_viewer_window(client_, *viewer_, caption);

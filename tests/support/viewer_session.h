@@ -26,6 +26,10 @@ class ViewerSession {
   // `caption`). Throws std::runtime_error when none appears.
   ViewerSession(const ViewerLaunch& launch, std::string_view caption,
                 ScreenSize screen = kDefaultScreen);
+  // The same on a desktop scaled to `dots_per_inch` (96 is unscaled), set where the launch's
+  // program reads it: Xft.dpi in the server's resources, or LogPixels in the Wine prefix. The
+  // screen is large enough for a window at twice the size.
+  ViewerSession(const ViewerLaunch& launch, std::string_view caption, int dots_per_inch);
   // The program run directly, with no window manager.
   ViewerSession(const std::filesystem::path& viewer, std::string_view caption,
                 ScreenSize screen = kDefaultScreen);
@@ -41,8 +45,12 @@ class ViewerSession {
   XClient client_;
   std::optional<WindowManager> window_manager_;
   std::optional<WineServer> wine_server_;
+  std::optional<WineDotsPerInch> wine_dots_per_inch_;
   std::optional<ViewerProcess> viewer_;
   WindowId window_ = 0;
+
+  void start(const ViewerLaunch& launch, std::string_view caption,
+             std::optional<int> dots_per_inch);
 };
 
 }  // namespace tolmarin::e2e

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -29,7 +30,32 @@ ExitStatus run_wineserver(const std::string& option) {
   return end_process(pid, SIGKILL, kKillGrace);
 }
 
+// Runs Wine's registry editor through `loader` with `arguments`.
+ExitStatus run_reg(std::vector<std::string> loader, const std::vector<std::string>& arguments) {
+  loader.emplace_back("reg");
+  loader.insert(loader.end(), arguments.begin(), arguments.end());
+  const pid_t pid = spawn_silenced(loader, current_environment());
+  if (std::optional<ExitStatus> status = wait_for_exit(pid, kCommandTimeout)) return *status;
+  return end_process(pid, SIGKILL, kKillGrace);
+}
+
+constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
+
 }  // namespace
+
+WineDotsPerInch::WineDotsPerInch(std::vector<std::string> loader, int dots_per_inch)
+    : loader_(std::move(loader)) {
+  const ExitStatus status =
+      run_reg(loader_, {"add", kDesktopKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        std::to_string(dots_per_inch), "/f"});
+  if (!status.succeeded()) {
+    throw std::runtime_error("cannot set LogPixels in the Wine prefix (" + status.describe() + ")");
+  }
+}
+
+WineDotsPerInch::~WineDotsPerInch() {
+  run_reg(loader_, {"delete", kDesktopKey, "/v", "LogPixels", "/f"});
+}
 
 WineServer::WineServer() {
   const char* prefix = std::getenv("WINEPREFIX");

@@ -352,6 +352,14 @@ void XClient::destroy(WindowId window) {
   sync();
 }
 
+void XClient::set_resources(std::string_view resources) {
+  Display* display = connection_->get();
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  sync();
+}
+
 void XClient::sync() {
   XSync(connection_->get(), False);
 }

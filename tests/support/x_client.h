@@ -91,6 +91,9 @@ class XClient {
   // others, as another program's window covering the viewer would be.
   WindowId cover(int root_x, int root_y, int width, int height);
   void destroy(WindowId window);
+  // Replaces the root window's RESOURCE_MANAGER property, the X resources desktops set (such as
+  // Xft.dpi for their scale), with `resources`, one "name:\tvalue" a line.
+  void set_resources(std::string_view resources);
 
   // Waits until the server has handled everything sent so far.
   void sync();
