@@ -11,15 +11,16 @@
 #include <stdexcept>
 
 #include "engine/animation.h"
+#include "engine/illustration.h"
+#include "frames/embedded_frames.h"
+#include "frames/frame_table.h"
+#include "surface/surface_geometry.h"
 
 namespace tolmarin::bench {
 namespace {
 
 constexpr std::int64_t kBytesPerKibibyte = 1024;
 constexpr std::int64_t kPageBytes = 4096;
-// malloc serves a large block with a mapping of its own, one page above the request, and the
-// kernel merges neighbouring ones into one mapping.
-constexpr std::int64_t kFrameBlockBytes = kDecodedFrameBytes + kPageBytes;
 constexpr std::size_t kLibrariesListed = 6;
 
 // Reads come every few hundredths of a millisecond; a wider gap means the benchmark was not
@@ -77,7 +78,33 @@ std::vector<Mapping> read_smaps(pid_t pid) {
   return mappings;
 }
 
+// malloc serves a large block with a mapping of its own, one page above the request, and the
+// kernel merges neighbouring ones into one mapping.
+std::int64_t frame_block_bytes(double scale) {
+  return decoded_frame_bytes(scale) + kPageBytes;
+}
+
 }  // namespace
+
+std::int64_t decoded_frame_bytes(double scale) {
+  const PictureSize size = frame_size_for_scale(scale);
+  return std::int64_t{size.width} * size.height * static_cast<std::int64_t>(kBytesPerPixel);
+}
+
+std::int64_t window_buffer_bytes(double scale) {
+  const SurfaceGeometry geometry(scale);
+  return std::int64_t{geometry.client_width()} * geometry.client_height() *
+         static_cast<std::int64_t>(kBytesPerPixel);
+}
+
+std::int64_t compiled_jpeg_bytes(double scale) {
+  const FrameSet set = frame_set_for_scale(scale);
+  std::int64_t total = 0;
+  for (int number = 1; number <= kFrameCount; ++number) {
+    total += static_cast<std::int64_t>(frame_jpeg(number, set).size());
+  }
+  return total;
+}
 
 std::chrono::nanoseconds refresh_period() {
   return std::chrono::nanoseconds(std::chrono::seconds(1)) / kDefaultRefreshHertz;
@@ -178,7 +205,8 @@ double worst_cycle_off_ms(const Pacing& p, double target_ms) {
 // Attribution by mapping: anonymous mappings made of whole frame blocks are the decoded frames,
 // SysV segments are the shared-memory window buffer, file mappings are split into code
 // (executable) and the rest.
-std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path& executable) {
+std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path& executable,
+                                         double scale) {
   std::vector<MemoryShare> shares{{"decoded frames"},
                                   {"window buffer (SysV shared memory)"},
                                   {"malloc heap (brk)"},
@@ -192,13 +220,14 @@ std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path&
   std::error_code error;
   const std::filesystem::path own = std::filesystem::canonical(executable, error);
   std::map<std::string, std::int64_t> per_library;
+  const std::int64_t block_bytes = frame_block_bytes(scale);
   std::int64_t frame_blocks = 0;
   for (const Mapping& mapping : read_smaps(pid)) {
     Share share = kAnonymous;
     if (mapping.path.empty()) {
       const bool whole_blocks =
-          mapping.size_bytes >= kFrameBlockBytes && mapping.size_bytes % kFrameBlockBytes == 0;
-      if (whole_blocks) frame_blocks += mapping.size_bytes / kFrameBlockBytes;
+          mapping.size_bytes >= block_bytes && mapping.size_bytes % block_bytes == 0;
+      if (whole_blocks) frame_blocks += mapping.size_bytes / block_bytes;
       share = whole_blocks ? kFrames : kAnonymous;
     } else if (mapping.path.starts_with("/SYSV")) {
       share = kWindow;

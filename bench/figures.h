@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "bench/frame_clock.h"
-#include "engine/illustration.h"
 #include "engine/pacing.h"
-#include "frames/jpeg_decoder.h"
 #include "tests/support/process_stats.h"
 
 namespace tolmarin::bench {
 
-// One frame as the viewer holds it decoded.
-constexpr std::int64_t kDecodedFrameBytes = std::int64_t{kFrameWidthPixels} * kFrameHeightPixels *
-                                            static_cast<std::int64_t>(kBytesPerPixel);
+// One frame as the viewer holds it decoded on a display at `scale`.
+std::int64_t decoded_frame_bytes(double scale);
+// The window buffer SDL draws the client area in at `scale`, as many bytes a pixel as a frame.
+std::int64_t window_buffer_bytes(double scale);
+// The compiled-in JPEGs the viewer decodes its frames from at `scale`.
+std::int64_t compiled_jpeg_bytes(double scale);
 
 // The shortest time the viewer shows a frame for: one refresh of the display.
 std::chrono::nanoseconds refresh_period();
@@ -104,7 +105,8 @@ struct MemoryShare {
 
 // A process's resident memory by what holds it, from /proc/<pid>/smaps: shares in a fixed order,
 // then the largest libraries one by one. `executable` is the viewer's own file, told apart from
-// the libraries.
-std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path& executable);
+// the libraries; `scale` is the display's, which sets the size of a decoded frame.
+std::vector<MemoryShare> resident_shares(pid_t pid, const std::filesystem::path& executable,
+                                         double scale);
 
 }  // namespace tolmarin::bench

@@ -13,23 +13,40 @@
 #include <thread>
 
 #include "engine/illustration.h"
-#include "surface/surface_geometry.h"
-#include "tests/support/rgb_image.h"
+#include "frames/frame_table.h"
 #include "tests/support/x_handles.h"
 #include "tests/support/x_image.h"
 
 namespace tolmarin::bench {
 namespace {
 
-constexpr std::size_t kRowBytes = kVisibleFrameColumns * e2e::RgbImage::kBytesPerPixel;
 // A row matches a frame when it is this much closer to it than the two nearest frames are to
 // each other; leaves room for a decoder that rounds differently.
 constexpr double kToleranceShare = 0.25;
 
-double mean_difference(const std::uint8_t* a, const std::uint8_t* b) {
+std::size_t row_bytes(int columns) {
+  return static_cast<std::size_t>(columns) * e2e::RgbImage::kBytesPerPixel;
+}
+
+double mean_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
   std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < kRowBytes; ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
-  return static_cast<double>(sum) / kRowBytes;
+  for (std::size_t i = 0; i < bytes; ++i) sum += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+  return static_cast<double>(sum) / static_cast<double>(bytes);
+}
+
+// The frames the viewer holds at the geometry's scale, which the window shows unscaled.
+void check_frames(const std::vector<e2e::RgbImage>& frames, const SurfaceGeometry& geometry) {
+  if (frames.size() != kFrameCount) {
+    throw std::runtime_error("need exactly " + std::to_string(kFrameCount) + " frames");
+  }
+  const PictureSize size = frame_size_for_scale(geometry.scale());
+  for (const e2e::RgbImage& f : frames) {
+    if (f.width != size.width || f.height != size.height) {
+      throw std::runtime_error("a frame is " + std::to_string(f.width) + "x" +
+                               std::to_string(f.height) + ", not " + std::to_string(size.width) +
+                               "x" + std::to_string(size.height));
+    }
+  }
 }
 
 FrameChange change_between(const Look& before, const Look& after) {
@@ -40,15 +57,18 @@ FrameChange change_between(const Look& before, const Look& after) {
 
 }  // namespace
 
-// Choosing the row by brute force over all pairs is a fraction of a second, once per run.
-FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
+// Choosing the row by brute force over all pairs is a fraction of a second at scale 1, about
+// four times that at scale 2, once per run.
+FrameStrip::FrameStrip(const std::vector<e2e::RgbImage>& frames, const SurfaceGeometry& geometry)
+    : geometry_(geometry) {
+  check_frames(frames, geometry);
+  const std::size_t bytes = row_bytes(columns());
   separation_ = -1;
-  for (int y = 0; y < kVisibleFrameRows; ++y) {
+  for (int y = 0; y < geometry.visible_frame_rows(); ++y) {
     double nearest = std::numeric_limits<double>::max();
-    for (int a = 0; a < kFrameCount; ++a) {
-      for (int b = a + 1; b < kFrameCount; ++b) {
-        nearest =
-            std::min(nearest, mean_difference(frames.frame(a).row(y), frames.frame(b).row(y)));
+    for (std::size_t a = 0; a < frames.size(); ++a) {
+      for (std::size_t b = a + 1; b < frames.size(); ++b) {
+        nearest = std::min(nearest, mean_difference(frames[a].row(y), frames[b].row(y), bytes));
       }
     }
     if (nearest > separation_) {
@@ -60,17 +80,17 @@ FrameStrip::FrameStrip(const e2e::FrameMatcher& frames) {
     throw std::runtime_error("no row tells the " + std::to_string(kFrameCount) + " frames apart");
   }
   tolerance_ = separation_ * kToleranceShare;
-  for (int slot = 0; slot < kFrameCount; ++slot) {
-    const std::uint8_t* begin = frames.frame(slot).row(row_);
-    rows_.emplace_back(begin, begin + kRowBytes);
+  for (const e2e::RgbImage& frame : frames) {
+    const std::uint8_t* begin = frame.row(row_);
+    rows_.emplace_back(begin, begin + bytes);
   }
 }
 
 std::optional<int> FrameStrip::identify(const std::vector<std::uint8_t>& rgb, int guess) const {
-  if (rgb.size() != kRowBytes) return std::nullopt;
+  if (rgb.size() != row_bytes(columns())) return std::nullopt;
   for (int i = 0; i < kFrameCount; ++i) {
     const int slot = wrap_position(guess + i);
-    if (mean_difference(rgb.data(), rows_[slot].data()) <= tolerance_) return slot;
+    if (mean_difference(rgb.data(), rows_[slot].data(), rgb.size()) <= tolerance_) return slot;
   }
   return std::nullopt;
 }
@@ -91,12 +111,12 @@ struct FrameClock::Screen {
   }
 };
 
-FrameClock::FrameClock(const std::string& display_name, const FrameStrip& strip, int frame_root_x,
-                       int frame_root_y, Clock::duration read_pause)
+FrameClock::FrameClock(const std::string& display_name, const FrameStrip& strip,
+                       const e2e::WindowGeometry& window, Clock::duration read_pause)
     : screen_(std::make_unique<Screen>(Screen{e2e::open_display(display_name)})),
       strip_(strip),
-      root_x_(frame_root_x),
-      root_y_(frame_root_y + strip.row()),
+      root_x_(window.root_x + strip.geometry().border()),
+      root_y_(window.root_y + strip.geometry().border() + strip.row()),
       read_pause_(read_pause) {}
 
 FrameClock::~FrameClock() = default;
@@ -105,7 +125,7 @@ Look FrameClock::look() {
   if (read_pause_ > Clock::duration::zero()) std::this_thread::sleep_for(read_pause_);
   Look result;
   result.requested = Clock::now();
-  const bool read = screen_->read_row(root_x_, root_y_, kVisibleFrameColumns, rgb_);
+  const bool read = screen_->read_row(root_x_, root_y_, strip_.columns(), rgb_);
   result.received = Clock::now();
   if (read) result.slot = strip_.identify(rgb_, last_slot_.value_or(0));
   if (result.slot) last_slot_ = result.slot;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/frame_matcher.h"
+#include "surface/surface_geometry.h"
+#include "tests/support/rgb_image.h"
+#include "tests/support/x_client.h"
 
 namespace tolmarin::bench {
 
@@ -27,10 +29,15 @@ inline double seconds(std::chrono::duration<double> d) {
 // One row of the frame that tells all the frames apart, so that a one-row read names the slot.
 class FrameStrip {
  public:
-  // Picks the visible row whose versions differ most from one another.
-  explicit FrameStrip(const e2e::FrameMatcher& frames);
+  // Picks the visible row whose versions differ most from one another, of `frames` as a window
+  // of `geometry` shows them. Throws std::runtime_error for frames of another size or that no
+  // row tells apart.
+  FrameStrip(const std::vector<e2e::RgbImage>& frames, const SurfaceGeometry& geometry);
 
+  const SurfaceGeometry& geometry() const { return geometry_; }
   int row() const { return row_; }
+  // How many pixels of the row show in the window, from the frame's left edge.
+  int columns() const { return geometry_.visible_frame_columns(); }
   // The smallest mean difference per colour sample between two frames' rows.
   double separation() const { return separation_; }
 
@@ -38,6 +45,7 @@ class FrameStrip {
   std::optional<int> identify(const std::vector<std::uint8_t>& rgb, int guess) const;
 
  private:
+  SurfaceGeometry geometry_;
   int row_ = 0;
   double separation_ = 0;
   double tolerance_ = 0;
@@ -63,11 +71,12 @@ struct FrameChange {
 
 class FrameClock {
  public:
-  // Watches the frame whose top-left pixel is at (frame_root_x, frame_root_y) on the screen of
-  // `display_name`, pausing `read_pause` before each read to leave the CPU to a viewer that
-  // needs it. Throws std::runtime_error if the display cannot be opened.
-  FrameClock(const std::string& display_name, const FrameStrip& strip, int frame_root_x,
-             int frame_root_y, Clock::duration read_pause = Clock::duration::zero());
+  // Watches the frame inside the border of a window whose client area lies at `window` on the
+  // screen of `display_name`, pausing `read_pause` before each read to leave the CPU to a viewer
+  // that needs it. Throws std::runtime_error if the display cannot be opened.
+  FrameClock(const std::string& display_name, const FrameStrip& strip,
+             const e2e::WindowGeometry& window,
+             Clock::duration read_pause = Clock::duration::zero());
   ~FrameClock();
   FrameClock(const FrameClock&) = delete;
   FrameClock& operator=(const FrameClock&) = delete;

@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "engine/illustration.h"
-#include "surface/surface_geometry.h"
 #include "tests/support/pointer_speed.h"
 #include "tests/support/process_stats.h"
 #include "tests/support/unique_fd.h"
@@ -72,8 +71,7 @@ class WatchedViewer {
     const std::optional<e2e::WindowGeometry> place = client.geometry(window_);
     if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
     place_ = *place;
-    clock_.emplace(display_name, strip, place_.root_x + kBorderPixels,
-                   place_.root_y + kBorderPixels);
+    clock_.emplace(display_name, strip, place_);
     // The first frame, then the loop's next: the animation runs and input counts.
     if (!clock_->wait_for_changes(2, kChangeTimeout)) {
       throw std::runtime_error("the viewer's animation did not start");

@@ -13,6 +13,9 @@ namespace tolmarin::bench {
 namespace {
 
 constexpr double kFirstFrameTargetMs = 25;
+// On a scaled desktop the first frame has more pixels to decode and to put on the screen, which
+// may cost this share more than at scale 1, measured in the same run.
+constexpr double kScaledFirstFrameFactor = 1.3;
 constexpr double kIdleCpuTargetPercent = 0.5;
 constexpr double kPeakMemoryTargetBytes = 32e6;
 // At the start count the mean period may run over the wait by this much, and never under it.
@@ -61,28 +64,54 @@ const char* verdict_text(Verdict v) {
   return "";
 }
 
-void add_start_rows(const StartTimes& s, std::vector<Row>& rows) {
-  const Summary first = summarize(s.first_frame_ms);
+// " at scale 2" for rows taken on a scaled desktop; nothing at scale 1.
+std::string at_scale(double scale) {
+  return scale == 1 ? std::string() : format(" at scale %g", scale);
+}
+
+std::string first_frame_text(const Summary& first) {
+  return format("%.1f ms (min %.1f, max %.1f, sd %.1f)", first.median, first.min, first.max,
+                first.stddev);
+}
+
+void add_loaded_row(const StartTimes& s, double scale, std::vector<Row>& rows) {
   const Summary running = summarize(s.running_ms);
-  rows.push_back({format("exec to first frame on screen, median of %zu", first.count),
-                  format("%.1f ms (min %.1f, max %.1f, sd %.1f)", first.median, first.min,
-                         first.max, first.stddev),
-                  format("< %.0f ms", kFirstFrameTargetMs),
-                  verdict(first.median < kFirstFrameTargetMs)});
-  rows.push_back({"exec to all frames loaded (slot 1 shown)",
+  rows.push_back({format("exec to all frames loaded%s (slot 1 shown)", at_scale(scale).c_str()),
                   format("%.1f ms (min %.1f, max %.1f)", running.median, running.min, running.max),
                   "", Verdict::kNoTarget});
 }
 
-void add_cpu_rows(const SessionFigures& f, std::vector<Row>& rows) {
-  rows.push_back({format("viewer CPU at start count, %.0f s, pointer off window", f.idle_seconds),
-                  format("%.2f %% of one core (schedstat %.3f %%)", f.idle_viewer.ticked_percent,
-                         f.idle_viewer.scheduled_percent),
+void add_start_rows(const StartTimes& s, std::vector<Row>& rows) {
+  const Summary first = summarize(s.first_frame_ms);
+  rows.push_back({format("exec to first frame on screen, median of %zu", first.count),
+                  first_frame_text(first), format("< %.0f ms", kFirstFrameTargetMs),
+                  verdict(first.median < kFirstFrameTargetMs)});
+  add_loaded_row(s, 1, rows);
+}
+
+// Held to scale 1's median of the same run, so that the load on the machine weighs on both.
+void add_scaled_start_rows(const Figures& f, std::vector<Row>& rows) {
+  const Summary unscaled = summarize(f.starts.first_frame_ms);
+  const Summary first = summarize(f.scaled_starts.first_frame_ms);
+  const double target = kScaledFirstFrameFactor * unscaled.median;
+  rows.push_back({format("exec to first frame on screen%s, median of %zu",
+                         at_scale(f.scale).c_str(), first.count),
+                  first_frame_text(first),
+                  format("<= %.1f ms (%.1f x scale 1)", target, kScaledFirstFrameFactor),
+                  verdict(unscaled.count > 0 && first.count > 0 && first.median <= target)});
+  add_loaded_row(f.scaled_starts, f.scale, rows);
+}
+
+void add_cpu_rows(const IdleCpu& idle, double scale, std::vector<Row>& rows) {
+  rows.push_back({format("viewer CPU at start count%s, %.0f s, pointer off window",
+                         at_scale(scale).c_str(), idle.seconds),
+                  format("%.2f %% of one core (schedstat %.3f %%)", idle.viewer.ticked_percent,
+                         idle.viewer.scheduled_percent),
                   format("< %.1f %%", kIdleCpuTargetPercent),
-                  verdict(f.idle_viewer.ticked_percent < kIdleCpuTargetPercent &&
-                          f.idle_viewer.scheduled_percent < kIdleCpuTargetPercent)});
+                  verdict(idle.viewer.ticked_percent < kIdleCpuTargetPercent &&
+                          idle.viewer.scheduled_percent < kIdleCpuTargetPercent)});
   rows.push_back({"  Xvfb CPU meanwhile (drawing the frames)",
-                  format("%.2f %% of one core", f.idle_server.ticked_percent), "",
+                  format("%.2f %% of one core", idle.server.ticked_percent), "",
                   Verdict::kNoTarget});
 }
 
@@ -93,6 +122,37 @@ void add_memory_row(const SessionFigures& f, std::vector<Row>& rows) {
                          megabytes(static_cast<double>(f.memory.resident_bytes))),
                   format("< %.0f MB", megabytes(kPeakMemoryTargetBytes)),
                   verdict(peak < kPeakMemoryTargetBytes)});
+}
+
+// The memory that grows with the scale: the frames, the window buffer and the compiled-in JPEGs
+// the frames are decoded from, which stay resident once read.
+struct ScaleBoundBytes {
+  double frames = 0;
+  double window = 0;
+  double jpegs = 0;
+
+  double total() const { return frames + window + jpegs; }
+};
+
+ScaleBoundBytes scale_bound_bytes(double scale) {
+  return {.frames = kFrameCount * static_cast<double>(decoded_frame_bytes(scale)),
+          .window = static_cast<double>(window_buffer_bytes(scale)),
+          .jpegs = static_cast<double>(compiled_jpeg_bytes(scale))};
+}
+
+// Everything else is held to what the scale-1 target leaves beside those.
+void add_scaled_memory_row(const Figures& f, std::vector<Row>& rows) {
+  const ScaleBoundBytes grown = scale_bound_bytes(f.scale);
+  const double rest = kPeakMemoryTargetBytes - scale_bound_bytes(1).total();
+  const double target = grown.total() + rest;
+  const double peak = static_cast<double>(f.scaled.memory.peak_resident_bytes);
+  rows.push_back({format("peak resident memory%s (VmHWM)", at_scale(f.scale).c_str()),
+                  format("%.1f MB (now %.1f MB)", megabytes(peak),
+                         megabytes(static_cast<double>(f.scaled.memory.resident_bytes))),
+                  format("< %.1f MB (frames %.1f + window %.1f + JPEGs %.1f + %.1f)",
+                         megabytes(target), megabytes(grown.frames), megabytes(grown.window),
+                         megabytes(grown.jpegs), megabytes(rest)),
+                  verdict(peak < target)});
 }
 
 // What sets the period at `count`: its own wait, or the refresh where that wait is shorter.
@@ -224,8 +284,11 @@ void add_waiting_rows(const LongWaitFigures& f, std::vector<Row>& rows) {
 std::vector<Row> table_rows(const Figures& f) {
   std::vector<Row> rows;
   add_start_rows(f.starts, rows);
-  add_cpu_rows(f.session, rows);
+  add_scaled_start_rows(f, rows);
+  add_cpu_rows(f.session.idle, 1, rows);
+  add_cpu_rows(f.scaled.idle, f.scale, rows);
   add_memory_row(f.session, rows);
+  add_scaled_memory_row(f, rows);
   for (const PacingAt& at : f.session.pacings) add_pacing_rows(at, rows);
   add_step_rows(f.session, rows);
   add_top_speed_rows(f.session, rows);
@@ -237,10 +300,10 @@ std::vector<Row> table_rows(const Figures& f) {
   return rows;
 }
 
-std::vector<Row> memory_rows(const SessionFigures& f) {
+std::vector<Row> memory_rows(const std::vector<MemoryShare>& shares) {
   std::vector<Row> rows;
   std::int64_t total = 0;
-  for (const MemoryShare& s : f.shares) {
+  for (const MemoryShare& s : shares) {
     const bool library = s.what.starts_with(" ");
     if (!library) total += s.resident_bytes;
     rows.push_back({s.what, format("%.2f MB", megabytes(static_cast<double>(s.resident_bytes))),

@@ -15,6 +15,10 @@ namespace tolmarin::bench {
 struct Figures {
   StartTimes starts;
   SessionFigures session;
+  // Start-up, CPU at rest and memory again on a desktop at `scale`.
+  double scale = 1;
+  StartTimes scaled_starts;
+  ScaledSessionFigures scaled;
   LongWaitFigures long_waits;
   std::chrono::nanoseconds sleep_ahead{0};
   double sleep_late_ms = 0;
@@ -31,7 +35,7 @@ struct Row {
 
 std::vector<Row> table_rows(const Figures& f);
 // The resident memory split by what holds it.
-std::vector<Row> memory_rows(const SessionFigures& f);
+std::vector<Row> memory_rows(const std::vector<MemoryShare>& shares);
 
 using Headers = std::array<std::string, 3>;
 

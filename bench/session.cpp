@@ -2,6 +2,7 @@
 // last.
 #include "bench/session.h"
 
+#include <cmath>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -13,7 +14,6 @@
 #include "tests/support/viewer_process.h"
 #include "tests/support/viewer_session.h"
 #include "tests/support/x_client.h"
-#include "tests/support/x_server.h"
 
 namespace tolmarin::bench {
 namespace {
@@ -40,14 +40,44 @@ constexpr auto kStepTimeout = std::chrono::seconds(2);
 constexpr int kSteadyPeriods = 3;
 constexpr auto kSteadyTimeout = std::chrono::seconds(5);
 
-// Where the frame's top-left pixel shows, from a start that is not timed.
-e2e::WindowGeometry find_window_place(e2e::XClient& client, const std::filesystem::path& viewer,
-                                      const std::string& display_name) {
-  e2e::ViewerProcess process(viewer, display_name);
-  const e2e::WindowId window = e2e::wait_for_viewer_window(client, process, kCaption);
+// The viewer on an Xvfb of its own with the pointer parked off its window: on the plain screen at
+// scale 1, or with the desktop's dots per inch set for a larger scale.
+e2e::ViewerSession start_session(const std::filesystem::path& viewer, double scale) {
+  if (scale == kSmallestScale) return e2e::ViewerSession(viewer, kCaption);
+  return e2e::ViewerSession(
+      e2e::ViewerLaunch{.program = viewer, .launcher = {}, .window_manager = {}}, kCaption,
+      static_cast<int>(std::lround(scale * kDotsPerInchAtScaleOne)));
+}
+
+// Where the window's client area lies on the screen. A window of another size than the geometry's
+// would show no frame the strip knows.
+e2e::WindowGeometry window_place(e2e::XClient& client, e2e::WindowId window,
+                                 const SurfaceGeometry& geometry) {
   const std::optional<e2e::WindowGeometry> place = client.geometry(window);
   if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
+  if (place->width != geometry.client_width() || place->height != geometry.client_height()) {
+    throw std::runtime_error("the viewer's window is " + std::to_string(place->width) + "x" +
+                             std::to_string(place->height) + ", not " +
+                             std::to_string(geometry.client_width()) + "x" +
+                             std::to_string(geometry.client_height()));
+  }
   return *place;
+}
+
+// Loaded and running before anything is counted.
+void wait_until_running(FrameClock& clock) {
+  if (!clock.wait_for([](std::optional<int> s) { return s == 1; }, kChangeTimeout)) {
+    throw std::runtime_error("the animation did not start");
+  }
+}
+
+IdleCpu measure_idle_cpu(pid_t viewer, std::optional<pid_t> server) {
+  const CpuMeter viewer_meter(viewer);
+  const CpuMeter server_meter(server);
+  std::this_thread::sleep_for(kIdleLength);
+  return {.seconds = seconds(viewer_meter.elapsed()),
+          .viewer = viewer_meter.share(),
+          .server = server_meter.share()};
 }
 
 // A killed viewer's window goes when the server notices the closed connection.
@@ -104,19 +134,18 @@ std::string pointer_name(e2e::Point p) {
 // exec and the first sighting.
 StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameStrip& strip,
                                int starts) {
-  e2e::XServer server;
-  e2e::XClient client(server.display_name());
-  // Off the window, where it changes nothing.
-  client.move_pointer_on_screen(client.screen_width() - 1, client.screen_height() - 1);
-  const e2e::WindowGeometry place = find_window_place(client, viewer, server.display_name());
-  FrameClock clock(server.display_name(), strip, place.root_x + kBorderPixels,
-                   place.root_y + kBorderPixels, kStartReadPause);
+  e2e::ViewerSession session = start_session(viewer, strip.geometry().scale());
+  const std::string& display_name = session.server().display_name();
+  const e2e::WindowGeometry place =
+      window_place(session.client(), session.window(), strip.geometry());
+  session.end_viewer();
+  FrameClock clock(display_name, strip, place, kStartReadPause);
 
   StartTimes times;
   for (int i = 0; i < starts; ++i) {
     wait_until_no_frame_shows(clock);
     const Clock::time_point exec = Clock::now();
-    e2e::ViewerProcess process(viewer, server.display_name());
+    e2e::ViewerProcess process(viewer, display_name);
     const auto first = clock.wait_for([](std::optional<int> s) { return s == 0; }, kFrameTimeout);
     const auto running = clock.wait_for([](std::optional<int> s) { return s == 1; }, kFrameTimeout);
     if (!first || !running) {
@@ -129,27 +158,16 @@ StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameS
 }
 
 SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip& strip) {
-  e2e::ViewerSession session(viewer, kCaption);
+  e2e::ViewerSession session = start_session(viewer, kSmallestScale);
   e2e::XClient& client = session.client();
   const pid_t pid = session.viewer().pid();
   const std::optional<pid_t> server = e2e::child_named("Xvfb");
-  const std::optional<e2e::WindowGeometry> place = client.geometry(session.window());
-  if (!place) throw std::runtime_error("cannot read the viewer's window geometry");
-  FrameClock clock(session.server().display_name(), strip, place->root_x + kBorderPixels,
-                   place->root_y + kBorderPixels);
+  FrameClock clock(session.server().display_name(), strip,
+                   window_place(client, session.window(), strip.geometry()));
   SessionFigures f;
 
-  // Loaded and running before anything is counted.
-  if (!clock.wait_for([](std::optional<int> s) { return s == 1; }, kChangeTimeout)) {
-    throw std::runtime_error("the animation did not start");
-  }
-
-  const CpuMeter idle_viewer(pid);
-  const CpuMeter idle_server(server);
-  std::this_thread::sleep_for(kIdleLength);
-  f.idle_viewer = idle_viewer.share();
-  f.idle_server = idle_server.share();
-  f.idle_seconds = seconds(idle_viewer.elapsed());
+  wait_until_running(clock);
+  f.idle = measure_idle_cpu(pid, server);
 
   f.pacings.push_back({.where = "start count",
                        .count = kStartDelayCount,
@@ -184,7 +202,25 @@ SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip
            .pacing = analyse_pacing(clock.record(kCornerLength))};
 
   f.memory = e2e::memory_status(pid);
-  f.shares = resident_shares(pid, viewer);
+  f.shares = resident_shares(pid, viewer, kSmallestScale);
+  return f;
+}
+
+// Memory is read straight after the CPU: the frames are all loaded by then, and the peak of their
+// loading is kept in VmHWM.
+ScaledSessionFigures run_scaled_session(const std::filesystem::path& viewer,
+                                        const FrameStrip& strip) {
+  const double scale = strip.geometry().scale();
+  e2e::ViewerSession session = start_session(viewer, scale);
+  const pid_t pid = session.viewer().pid();
+  FrameClock clock(session.server().display_name(), strip,
+                   window_place(session.client(), session.window(), strip.geometry()));
+  ScaledSessionFigures f;
+
+  wait_until_running(clock);
+  f.idle = measure_idle_cpu(pid, e2e::child_named("Xvfb"));
+  f.memory = e2e::memory_status(pid);
+  f.shares = resident_shares(pid, viewer, scale);
   return f;
 }
 

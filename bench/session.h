@@ -29,10 +29,16 @@ struct PacingAt {
   bool start_count = false;  // held to the start count's tighter targets
 };
 
+// The viewer's and the X server's CPU at the start count, with the pointer off the window and
+// nothing reading the screen.
+struct IdleCpu {
+  double seconds = 0;
+  CpuShare viewer;
+  CpuShare server;
+};
+
 struct SessionFigures {
-  double idle_seconds = 0;
-  CpuShare idle_viewer;
-  CpuShare idle_server;
+  IdleCpu idle;
   std::vector<PacingAt> pacings;  // the start count first
   StepLatency steps;
   PacingAt top;  // at a count of 0
@@ -43,12 +49,23 @@ struct SessionFigures {
   std::vector<MemoryShare> shares;
 };
 
-// Starts the viewer `starts` times on one Xvfb of its own, after one start that finds where the
-// window goes and is not counted.
+// A viewer on a desktop scaled above 1, measured at rest.
+struct ScaledSessionFigures {
+  IdleCpu idle;
+  e2e::MemoryStatus memory;
+  std::vector<MemoryShare> shares;
+};
+
+// Starts the viewer `starts` times on one Xvfb of its own, on a desktop at the scale of `strip`'s
+// geometry, after one start that finds where the window goes and is not counted.
 StartTimes measure_start_times(const std::filesystem::path& viewer, const FrameStrip& strip,
                                int starts);
 
-// Everything measured on one running viewer, in an order that keeps each phase clean.
+// Everything measured on one running viewer at scale 1, in an order that keeps each phase clean.
 SessionFigures run_session(const std::filesystem::path& viewer, const FrameStrip& strip);
+
+// The CPU at rest and the memory of one viewer on a desktop at the scale of `strip`'s geometry.
+ScaledSessionFigures run_scaled_session(const std::filesystem::path& viewer,
+                                        const FrameStrip& strip);
 
 }  // namespace tolmarin::bench

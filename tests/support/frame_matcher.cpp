@@ -36,11 +36,7 @@ std::uint64_t sum_of_differences(const RgbImage& window, const RgbImage& frame,
 }  // namespace
 
 FrameMatcher FrameMatcher::from_assets(const std::filesystem::path& assets_dir) {
-  std::vector<RgbImage> frames;
-  for (int number = 1; number <= kFrameCount; ++number) {
-    frames.push_back(decode_jpeg_file(assets_dir / frame_file_name(number)));
-  }
-  return FrameMatcher(std::move(frames));
+  return FrameMatcher(decode_frame_files(assets_dir));
 }
 
 FrameMatcher::FrameMatcher(std::vector<RgbImage> frames) : frames_(std::move(frames)) {

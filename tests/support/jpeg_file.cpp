@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/illustration.h"
 #include "frames/jpeg_error_trap.h"
 
 namespace tolmarin::e2e {
@@ -49,6 +50,15 @@ RgbImage decode_jpeg_file(const std::filesystem::path& path) {
     throw std::runtime_error("cannot decode " + path.string() + ": " + decoder.trap.message);
   }
   return image;
+}
+
+std::vector<RgbImage> decode_frame_files(const std::filesystem::path& folder) {
+  std::vector<RgbImage> frames;
+  frames.reserve(kFrameCount);
+  for (int number = 1; number <= kFrameCount; ++number) {
+    frames.push_back(decode_jpeg_file(folder / frame_file_name(number)));
+  }
+  return frames;
 }
 
 }  // namespace tolmarin::e2e

@@ -38,6 +38,9 @@ class ViewerSession {
   XClient& client() { return client_; }
   ViewerProcess& viewer() { return *viewer_; }
   WindowId window() const { return window_; }
+  // Ends the viewer at once, as a crash would, and keeps the server and the connection for
+  // viewers started apart from the session; viewer() and window() are gone with it.
+  void end_viewer() { viewer_.reset(); }
 
  private:
   // Declared in the order they start; they end the other way round, the viewer first.
