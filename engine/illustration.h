@@ -1,7 +1,6 @@
 // Facts about the illustration that the viewer, its tools, its tests and its benchmark share.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace tolmarin {
@@ -19,9 +18,9 @@ constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse    
 
 // The file of frame `number` (1..24) in the assets folder: frame01.jpg ... frame24.jpg.
 inline std::string frame_file_name(int number) {
-  char name[16];
-  std::snprintf(name, sizeof name, "frame%02d.jpg", number);
-  return name;
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return "frame" + digits + ".jpg";
 }
 
 // The window's icon as the renderer writes it into the assets' icon folder: rows top to bottom,
