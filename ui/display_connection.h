@@ -30,7 +30,7 @@ std::optional<double> scale_change(const SDL_SysWMEvent& event);
 void end_process_on_display_failure(SDL_Window* window);
 
 // Ends the process with one line, status 1, if `event`, one of the window system's own, says that
-// `window` was destroyed by someone else, as another program can do on some window systems.
-void check_window_not_destroyed(const SDL_SysWMEvent& event, SDL_Window* window);
+// the window was destroyed by someone else, as another program can do on some window systems.
+void check_window_not_destroyed(const SDL_SysWMEvent& event);
 
 }  // namespace tolmarin

@@ -61,6 +61,6 @@ std::optional<double> scale_change(const SDL_SysWMEvent& event) {
 void end_process_on_display_failure(SDL_Window*) {}
 
 // Only the thread that made a window can destroy it on Windows.
-void check_window_not_destroyed(const SDL_SysWMEvent&, SDL_Window*) {}
+void check_window_not_destroyed(const SDL_SysWMEvent&) {}
 
 }  // namespace tolmarin

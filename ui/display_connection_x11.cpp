@@ -88,7 +88,7 @@ void end_process_on_display_failure(SDL_Window* window) {
   }
 }
 
-void check_window_not_destroyed(const SDL_SysWMEvent& event, SDL_Window*) {
+void check_window_not_destroyed(const SDL_SysWMEvent& event) {
   if (event.msg == nullptr || event.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x_event = event.msg->msg.x11.event;
   // Ends here rather than by an exception: closing SDL would ask the server to destroy the

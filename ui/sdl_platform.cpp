@@ -231,7 +231,7 @@ void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
   } else if (event.type == SDL_WINDOWEVENT) {
     take_in_window_event(event.window);
   } else if (event.type == SDL_SYSWMEVENT) {
-    check_window_not_destroyed(event.syswm, window_.get());
+    check_window_not_destroyed(event.syswm);
     if (const std::optional<double> scale = scale_change(event.syswm)) rescale(*scale);
     // The message is SDL's until the next pump, so only the position is kept.
     if (const std::optional<WindowPoint> at = native_left_release(event.syswm)) {

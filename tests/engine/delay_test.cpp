@@ -18,11 +18,11 @@ constexpr std::uint64_t kTwoTo24 = std::uint64_t{1} << 24;
 
 struct StepRow {
   const char* what;
-  double k;
+  double count;
   std::uint64_t steps;
 };
 
-// k holds a 32-bit integer or a float; both convert to double exactly.
+// The count holds a 32-bit integer or a float; both convert to double exactly.
 const StepRow kStepRows[] = {
     {"large negative", -1e9, 0},
     {"negative whole", -1.0, 0},
@@ -47,8 +47,8 @@ const StepRow kStepRows[] = {
 
 TEST(DelaySteps, IsFloorOfCountPlusOneAndNoneWhenNegative) {
   for (const StepRow& row : kStepRows) {
-    SCOPED_TRACE(std::string(row.what) + ", count " + ::testing::PrintToString(row.k));
-    EXPECT_EQ(delay_steps(row.k), row.steps);
+    SCOPED_TRACE(std::string(row.what) + ", count " + ::testing::PrintToString(row.count));
+    EXPECT_EQ(delay_steps(row.count), row.steps);
   }
 }
 
@@ -69,14 +69,14 @@ class CountingSink : public InputSink {
 };
 
 TEST(Delay, WaitsThenPumpsExactlyOnceWhateverTheCount) {
-  for (double k : {-7.0, 0.0, 2.5, 1000000.0}) {
-    SCOPED_TRACE(k);
+  for (double count : {-7.0, 0.0, 2.5, 1000000.0}) {
+    SCOPED_TRACE(count);
     FakePlatform platform;
     platform.at_pump(1, KeyPress{'+'});
     CountingSink sink;
-    sink.state.delay_count = k;
+    sink.state.delay_count = count;
     delay(platform, sink);
-    const std::vector<std::string> expected{"wait " + std::to_string(delay_steps(k)), "pump"};
+    const std::vector<std::string> expected{"wait " + std::to_string(delay_steps(count)), "pump"};
     EXPECT_EQ(platform.log(), expected);
     EXPECT_EQ(sink.events, 1);
   }
