@@ -30,22 +30,31 @@ void delay(Platform& platform, InputSink& sink) {
   platform.pump_events(sink);
 }
 
-void run_animation(Platform& platform, InputSink& sink) {
+bool load_frames(Platform& platform, InputSink& sink) {
   platform.load_frame(0);
   platform.show_frame(0);
   for (int position = 1; position < kFrameCount; ++position) {
     platform.load_frame(position);
     platform.pump_events(sink);
-    if (sink.has_quit()) return;
+    if (sink.has_quit()) return false;
   }
+  return true;
+}
 
-  // Whatever input wrote during loading, the animation starts running forwards.
-  Playback& playback = sink.playback();
+void start_playback(Playback& playback) {
   playback.command = kStartCommand;
   playback.delay_count = kStartDelayCount;
+}
 
+void show_next_frame(Platform& platform, InputSink& sink) {
+  platform.show_frame(tick(sink.playback()));
+}
+
+void run_animation(Platform& platform, InputSink& sink) {
+  if (!load_frames(platform, sink)) return;
+  start_playback(sink.playback());
   for (;;) {
-    platform.show_frame(tick(playback));
+    show_next_frame(platform, sink);
     delay(platform, sink);
     if (sink.has_quit()) return;
   }

@@ -14,7 +14,18 @@ std::uint64_t delay_steps(double count);
 // Waits the delay count of the sink's playback, then runs the event pump once.
 void delay(Platform& platform, InputSink& sink);
 
-// Loads the frames and runs the loop; returns once the sink has quit.
+// Loads the frames, showing the first as soon as it is decoded and taking input between the
+// others; false once the sink has quit meanwhile.
+bool load_frames(Platform& platform, InputSink& sink);
+
+// Whatever input wrote during loading, the animation starts running forwards at the start speed.
+void start_playback(Playback& playback);
+
+// Ticks the sink's playback and shows the frame it comes to.
+void show_next_frame(Platform& platform, InputSink& sink);
+
+// Loads the frames and runs the loop; returns once the sink has quit. A platform whose wait cannot
+// block (a browser page) runs the same steps from its timer instead.
 void run_animation(Platform& platform, InputSink& sink);
 
 }  // namespace tolmarin

@@ -16,6 +16,7 @@
 #include "ui/display_connection.h"
 #include "ui/native_release.h"
 #include "ui/sdl_pixel_layout.h"
+#include "ui/typing.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
 
@@ -177,7 +178,7 @@ SdlPlatform::SdlPlatform()
       pacer_(refresh_period(window_.get())),
       native_releases_(take_native_events(window_.get())) {
   end_process_on_display_failure(window_.get());
-  SDL_StartTextInput();
+  start_typing(window_.get());
   redraw();
 }
 
@@ -193,12 +194,17 @@ void SdlPlatform::show_frame(int position) {
 }
 
 void SdlPlatform::wait_steps(std::uint64_t steps, InputSink& sink) {
-  const Clock::time_point deadline = pacer_.next_deadline(Clock::now(), steps);
-  for (;;) {
-    take_in_events(sink);
-    if (sink.has_quit() || Clock::now() >= deadline) return;
-    event_wait_.until(deadline);
-  }
+  const Clock::time_point deadline = next_deadline(steps);
+  while (!wait_over(deadline, sink)) event_wait_.until(deadline);
+}
+
+Clock::time_point SdlPlatform::next_deadline(std::uint64_t steps) {
+  return pacer_.next_deadline(Clock::now(), steps);
+}
+
+bool SdlPlatform::wait_over(Clock::time_point deadline, InputSink& sink) {
+  take_in_events(sink);
+  return sink.has_quit() || Clock::now() >= deadline;
 }
 
 void SdlPlatform::pump_events(InputSink& sink) {

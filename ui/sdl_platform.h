@@ -27,6 +27,13 @@ class SdlPlatform final : public Platform {
   void pump_events(InputSink& sink) override;
   void wait_steps(std::uint64_t steps, InputSink& sink) override;
 
+  // The wait in two halves, for a platform whose timer calls back instead of blocking.
+  // The deadline `steps` count steps after the previous frame's.
+  Clock::time_point next_deadline(std::uint64_t steps);
+  // Takes in what the window system has, serving at once what cannot wait; true once the wait
+  // for `deadline` is over, because it has passed or the sink has quit.
+  bool wait_over(Clock::time_point deadline, InputSink& sink);
+
  private:
   // Moves every event SDL has into our queue, serving at once what cannot wait.
   void take_in_events(InputSink& sink);
