@@ -30,13 +30,21 @@ void delay(Platform& platform, InputSink& sink) {
   platform.pump_events(sink);
 }
 
-bool load_frames(Platform& platform, InputSink& sink) {
+void load_first_frame(Platform& platform) {
   platform.load_frame(0);
   platform.show_frame(0);
+}
+
+bool load_next_frame(Platform& platform, InputSink& sink, int position) {
+  platform.load_frame(position);
+  platform.pump_events(sink);
+  return !sink.has_quit();
+}
+
+bool load_frames(Platform& platform, InputSink& sink) {
+  load_first_frame(platform);
   for (int position = 1; position < kFrameCount; ++position) {
-    platform.load_frame(position);
-    platform.pump_events(sink);
-    if (sink.has_quit()) return false;
+    if (!load_next_frame(platform, sink, position)) return false;
   }
   return true;
 }

@@ -14,8 +14,12 @@ std::uint64_t delay_steps(double count);
 // Waits the delay count of the sink's playback, then runs the event pump once.
 void delay(Platform& platform, InputSink& sink);
 
-// Loads the frames, showing the first as soon as it is decoded and taking input between the
-// others; false once the sink has quit meanwhile.
+// Loading a frame at a time: the first is shown as soon as it is decoded, and input is taken
+// between the others.
+void load_first_frame(Platform& platform);
+// Loads frame `position` (1..23), then takes input; false once the sink has quit.
+bool load_next_frame(Platform& platform, InputSink& sink, int position);
+// All of them in turn; false once the sink has quit meanwhile.
 bool load_frames(Platform& platform, InputSink& sink);
 
 // Whatever input wrote during loading, the animation starts running forwards at the start speed.

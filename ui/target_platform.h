@@ -5,7 +5,7 @@
 
 namespace tolmarin {
 
-enum class TargetPlatform { kX11, kWindows };
+enum class TargetPlatform { kX11, kWindows, kWeb };
 
 #if defined(TOLMARIN_PLATFORM_X11)
 #if !defined(__linux__)
@@ -17,6 +17,11 @@ constexpr TargetPlatform kTargetPlatform = TargetPlatform::kX11;
 #error "the windows platform layer needs a Windows compiler"
 #endif
 constexpr TargetPlatform kTargetPlatform = TargetPlatform::kWindows;
+#elif defined(TOLMARIN_PLATFORM_WEB)
+#if !defined(__EMSCRIPTEN__)
+#error "the web platform layer needs emscripten"
+#endif
+constexpr TargetPlatform kTargetPlatform = TargetPlatform::kWeb;
 #else
 #error "no platform chosen: build through CMake, which defines TOLMARIN_PLATFORM_<name>"
 #endif
