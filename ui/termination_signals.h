@@ -17,7 +17,8 @@ class TerminationSignals {
 
  private:
   int read_fd_ = -1;
-  int write_fd_ = -1;
+  // Only systems with termination signals write to it.
+  [[maybe_unused]] int write_fd_ = -1;
 };
 
 }  // namespace tolmarin
