@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build lint run test bench frames windows format clean
+.PHONY: all deps configure build lint run test bench frames windows web web-run format clean
 
 all: build
 
@@ -62,8 +62,17 @@ frames: build
 windows:
 	bash scripts/windows-build.sh
 
+# The browser build in dist/web/, with Debian's emscripten; the first run builds SDL2 and
+# libjpeg-turbo for wasm.
+web:
+	bash scripts/web-build.sh
+
+# Serves dist/web/ over HTTP on 127.0.0.1: a page that loads WebAssembly does not run from file://.
+web-run: web
+	node scripts/web-serve.mjs dist/web
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-windows dist
+	rm -rf $(BUILD) $(ASAN_BUILD) build-windows build-web dist
