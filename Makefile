@@ -18,13 +18,15 @@ deps:
 # Everything on for development: the tests, the renderer, the benchmark, warnings as errors.
 DEV_OPTIONS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTOLMARIN_BUILD_RENDERER=ON \
 	-DTOLMARIN_BUILD_BENCHMARK=ON -DTOLMARIN_WERROR=ON
-# Set by `make test`, which installs Wine first; otherwise the build keeps what it was configured
-# with, so `make run` on a fresh machine needs no Wine.
+# Set by `make test`, which installs Wine first and builds the page; otherwise the build keeps
+# what it was configured with, so `make run` on a fresh machine needs neither Wine nor Chromium.
 TEST_WINDOWS ?=
+TEST_WEB ?=
 
 configure: deps
 	cmake -S . -B $(BUILD) $(DEV_OPTIONS) \
-		$(if $(TEST_WINDOWS),-DTOLMARIN_TEST_WINDOWS=$(TEST_WINDOWS))
+		$(if $(TEST_WINDOWS),-DTOLMARIN_TEST_WINDOWS=$(TEST_WINDOWS)) \
+		$(if $(TEST_WEB),-DTOLMARIN_TEST_WEB=$(TEST_WEB))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,13 +42,16 @@ run: build
 # look again themselves when the machine kept them from watching closely enough.
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-# Windows first: it installs Wine, which registering the Windows programs' tests needs.
+# Windows first: it installs Wine, which registering the Windows programs' tests needs. The page's
+# tests run in Chromium with puppeteer-core, which tests/web/install.sh installs.
 test: TEST_WINDOWS = ON
-test: windows build lint
+test: TEST_WEB = ON
+test: windows web build lint
+	bash tests/web/install.sh
 	$(CTEST) --test-dir $(BUILD)
 	cmake -S . -B $(ASAN_BUILD) $(DEV_OPTIONS) -DTOLMARIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN_BUILD) -LE "package|windows"
+	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN_BUILD) -LE "package|windows|web"
 
 # Speed and memory figures beside their targets, on Xvfbs of its own; about two minutes.
 bench: configure
