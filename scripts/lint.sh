@@ -17,12 +17,33 @@ fi
 # data, and everything outside the repository is not ours to fix.
 lint_dir="$build/lint"
 mkdir -p "$lint_dir"
-python3 - "$database" "$root" "$lint_dir/compile_commands.json" > "$lint_dir/sources.txt" <<'EOF'
-import json, sys
-database, root, output = sys.argv[1:]
+# The browser build's own files (ui/*_web.cpp), when `make web` has configured it: its database
+# names emcc, whose flags clang-tidy takes from `em++ --cflags` instead. cppcheck knows nothing of
+# the target, so the macro clang defines for it is spelt out.
+web_database=build-web/wasm/compile_commands.json
+web_flags=""
+if [ -f "$web_database" ]; then web_flags="$(em++ -sUSE_SDL=0 --cflags) -D__EMSCRIPTEN__=1"; fi
+python3 - "$database" "$root" "$lint_dir/compile_commands.json" "$web_database" "$web_flags" \
+  > "$lint_dir/sources.txt" <<'EOF'
+import json, os, re, shlex, sys
+database, root, output, web_database, web_flags = sys.argv[1:]
 folders = ("engine", "controls", "surface", "frames", "ui", "tools", "tests", "bench")
 entries = [e for e in json.load(open(database))
            if any(e["file"].startswith(f"{root}/{folder}/") for folder in folders)]
+def clang_command(entry):
+    words = []
+    for word in shlex.split(entry["command"])[1:]:
+        if word.startswith("@"):
+            words += shlex.split(open(os.path.join(entry["directory"], word[1:])).read())
+        elif not re.match(r"-s[A-Z_]+(=|$)", word):  # emcc's settings
+            words.append(word)
+    return shlex.join(["clang++"] + shlex.split(web_flags) + words)
+if web_flags:
+    for e in json.load(open(web_database)):
+        # Each program compiles some of them; one look at each file is enough.
+        if (e["file"].startswith(f"{root}/ui/") and e["file"].endswith("_web.cpp")
+                and all(e["file"] != seen["file"] for seen in entries)):
+            entries.append(dict(e, command=clang_command(e)))
 json.dump(entries, open(output, "w"), indent=1)
 for e in entries:
     print(e["file"])

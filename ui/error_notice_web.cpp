@@ -7,7 +7,7 @@
 namespace tolmarin {
 namespace {
 
-// The page shows the line where it says that the program has ended.
+// The page shows the line where it says that the program has ended, which it now has.
 EM_JS(void, tell_page_of_failure, (const char* line), {
   if (Module['onFailure']) Module['onFailure'](UTF8ToString(line));
 });

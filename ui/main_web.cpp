@@ -132,11 +132,10 @@ class PageAnimation {
 }  // namespace
 }  // namespace tolmarin
 
-int main() {
+// Only running out of memory while writing a failure's line escapes, and aborting is right then.
+int main() {  // NOLINT(bugprone-exception-escape)
   tolmarin::make_standard_streams_safe();
-  // Opening the window can fail as well; the page is told in the same way.
-  const int status = tolmarin::run_reporting_errors(
+  // The page takes a failure's notice as the end of the program too.
+  return tolmarin::run_reporting_errors(
       stderr, [] { tolmarin::PageAnimation::start(); }, tolmarin::show_error_notice);
-  if (status != 0) tolmarin::tell_page_of_end();
-  return status;
 }

@@ -7,7 +7,8 @@ namespace tolmarin {
 class TerminationSignals {
  public:
   TerminationSignals();
-  ~TerminationSignals();
+  // Trivial where the system has no such signals, but not everywhere.
+  ~TerminationSignals();  // NOLINT(performance-trivially-destructible)
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
 
