@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build lint run test bench frames windows web web-run format clean
+.PHONY: all deps configure build lint run test bench web-bench frames windows web web-run format clean
 
 all: build
 
@@ -57,6 +57,12 @@ test: windows web build lint
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target tolmarin tolmarin_bench
 	./$(BUILD)/tolmarin_bench
+
+# The page's figures beside their limits, in headless Chromium: first frame, transfer, CPU against a
+# minimal page; about three minutes.
+web-bench: web
+	bash tests/web/install.sh
+	node bench/web/bench.mjs
 
 # Redraws assets/frame01.jpg ... frame24.jpg and the icons in assets/icon/ from the kinematic model.
 frames: build
