@@ -41,4 +41,10 @@ Uint32 sdl_format_for(PixelLayout layout) {
   return SDL_PIXELFORMAT_BGRA32;
 }
 
+Uint32 opaque_grey(const SDL_PixelFormat& format, Uint8 grey) {
+  const Uint32 colour_bits = format.Rmask | format.Gmask | format.Bmask;
+  const Uint32 spare_bits = format.BitsPerPixel == 32 ? ~colour_bits : 0;
+  return SDL_MapRGB(&format, grey, grey, grey) | spare_bits;
+}
+
 }  // namespace tolmarin

@@ -17,6 +17,7 @@
 #include "ui/native_release.h"
 #include "ui/sdl_pixel_layout.h"
 #include "ui/typing.h"
+#include "ui/window_update.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
 
@@ -336,7 +337,7 @@ void SdlPlatform::draw_border() {
       const auto grey = geometry_.border_grey(x, y);
       if (!grey) continue;
       SDL_Rect pixel{x, y, 1, 1};
-      SDL_FillRect(surface_, &pixel, SDL_MapRGB(surface_->format, *grey, *grey, *grey));
+      SDL_FillRect(surface_, &pixel, opaque_grey(*surface_->format, *grey));
     }
   }
 }
@@ -345,8 +346,7 @@ void SdlPlatform::draw_frame() {
   if (!shown_position_) {
     SDL_Rect interior{geometry_.border(), geometry_.border(), geometry_.visible_frame_columns(),
                       geometry_.visible_frame_rows()};
-    SDL_FillRect(surface_, &interior,
-                 SDL_MapRGB(surface_->format, kBackgroundGrey, kBackgroundGrey, kBackgroundGrey));
+    SDL_FillRect(surface_, &interior, opaque_grey(*surface_->format, kBackgroundGrey));
     return;
   }
   const Picture& frame = frames_.at(*shown_position_);
@@ -373,7 +373,7 @@ void SdlPlatform::rescale(double scale) {
 }
 
 void SdlPlatform::update_window() {
-  if (SDL_UpdateWindowSurface(window_.get()) != 0) throw SdlError("cannot update the window");
+  update_window_surface(window_.get(), *surface_);
 }
 
 }  // namespace tolmarin
