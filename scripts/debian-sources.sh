@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2154 # the sourcing script sets the variables named below
-# Shared by the scripts that build dependencies from Debian's own source packages: makes apt know
-# the sources, unpacks one source package once per version, and runs build steps into a log.
+# Shared by the scripts that build the viewer's static SDL2 and libjpeg-turbo for another platform
+# from Debian's own source packages: installs what the script needs, makes apt know the sources,
+# unpacks each source package once per version, and builds both into a prefix in a cache, named by
+# a key that changes with the compilers, the sources and the recipe.
 # Sourced, not run. The sourcing script sets these first:
-#   log_name         the prefix of its messages
-#   cache_root       where the unpacked sources go (under src/)
-#   apt              the apt-get command, as an array
-#   source_packages  the source packages it builds; the first one tells whether apt knows sources
+#   log_name        the prefix of its messages
+#   cache_root      where the prefixes, their logs and the unpacked sources go
+#   recipe_files    its files that say how a prefix is built (itself, the toolchain files); the key
+#                   covers them and this file
+#   required_files  what a finished prefix holds, relative to it
+# and defines these functions:
+#   compiler_identity    prints what identifies the compilers, for the key and the marker
+#   build_libjpeg_turbo  each is called with cmake_install's leading arguments, and adds the
+#   build_sdl2           CMake arguments of its own
 set -euo pipefail
 
-for required in log_name cache_root apt source_packages; do
+for required in log_name cache_root recipe_files required_files; do
   declare -p "$required" >/dev/null 2>&1 || {
     echo "debian-sources.sh: set $required before sourcing it" >&2
     exit 1
@@ -17,10 +24,51 @@ for required in log_name cache_root apt source_packages; do
 done
 unset required
 
+readonly source_packages=(libsdl2 libjpeg-turbo)
+readonly apt=(apt-get -o DPkg::Lock::Timeout=600)
+readonly complete_marker=.complete
+
+# Only what a window with a software surface needs, on every platform: the viewer blits to the
+# window surface, so audio, input devices, power and the renderers stay out. The sourcing
+# script's build_sdl2 adds its platform's own.
+# shellcheck disable=SC2034 # used by the sourcing script
+readonly sdl_surface_options=(
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_CCACHE=OFF
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+  -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
+  -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+)
+
 log() { echo "$log_name: $*" >&2; }
 die() {
   log "$*"
   exit 1
+}
+
+is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# A package named for another architecture (name:arch) needs dpkg to know that architecture.
+add_architecture_of() {
+  local package="$1" arch
+  [[ "$package" == *:* ]] || return 0
+  arch="${package#*:}"
+  [ "$arch" != "$(dpkg --print-architecture)" ] || return 0
+  dpkg --print-foreign-architectures | grep -qx "$arch" && return 0
+  log "adding the $arch architecture for ${package%%:*}"
+  dpkg --add-architecture "$arch"
+}
+
+install_missing() {
+  local missing=() package
+  for package in "$@"; do is_installed "$package" || missing+=("$package"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  for package in "${missing[@]}"; do add_architecture_of "$package"; done
+  log "installing: ${missing[*]}"
+  "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
 }
 
 has_source_index() {
@@ -131,4 +179,82 @@ logged() {
     tail -n 40 "$log_file" >&2
     die "failed; the whole log is $log_file"
   fi
+}
+
+# Restarts as root when started as a user, installs the packages that are missing, and takes the
+# cache's lock: another run may be building the same prefix; wait for it, then reuse its result.
+prepare_cache() {
+  if [ "$(id -u)" -ne 0 ]; then exec sudo bash "$0"; fi
+  install_missing "$@"
+  ensure_source_index
+  mkdir -p "$cache_root"
+  exec 9>"$cache_root/.lock"
+  flock 9
+}
+
+cache_key() {
+  local package
+  {
+    compiler_identity
+    for package in "${source_packages[@]}"; do echo "$package $(source_version "$package")"; done
+    cat "${recipe_files[@]}" "${BASH_SOURCE[0]}"
+  } | sha256sum | cut -c 1-12
+}
+
+# The prefix NAME (an architecture, a target) under KEY.
+prefix_path() { echo "$cache_root/$1/$2"; }
+
+is_complete() {
+  local prefix="$1" file
+  [ -f "$prefix/$complete_marker" ] || return 1
+  for file in "${required_files[@]}"; do [ -f "$prefix/$file" ] || return 1; done
+}
+
+# Prints the finished prefix NAME; fails when it is not built for the current key.
+print_built_prefix() {
+  local name="$1" key prefix
+  has_source_index || die "apt has no source index; run $0 first"
+  key="$(cache_key)"
+  prefix="$(prefix_path "$key" "$name")"
+  is_complete "$prefix" || die "$prefix is not built; run $0"
+  echo "$prefix"
+}
+
+# Configures, builds and installs one CMake project into PREFIX, with its output in the log.
+#   cmake_install PREFIX TOOLCHAIN SOURCE BUILD_DIR LOG_FILE [CMAKE_ARGUMENT]...
+cmake_install() {
+  local prefix="$1" toolchain="$2" source="$3" build="$4" log_file="$5"
+  shift 5
+  logged "$log_file" cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+  logged "$log_file" cmake --build "$build" -j "$(nproc)"
+  logged "$log_file" cmake --install "$build"
+}
+
+timed() {
+  local what="$1" start=$SECONDS
+  shift
+  "$@"
+  log "$what built in $((SECONDS - start)) s"
+}
+
+# Builds the prefix NAME under KEY with the toolchain file, unless it is finished already. The .pc
+# and CMake files hold the prefix's path, so it is built in place; the marker, written last, tells
+# a whole prefix from one a stopped run left behind.
+ensure_prefix() {
+  local key="$1" name="$2" toolchain="$3" prefix
+  prefix="$(prefix_path "$key" "$name")"
+  is_complete "$prefix" && return 0
+  local jpeg_source sdl_source
+  jpeg_source="$(unpacked_source libjpeg-turbo)"
+  sdl_source="$(unpacked_source libsdl2)"
+  local build="$cache_root/build/$key-$name" log_file="$cache_root/logs/$key-$name.log"
+  rm -rf "$prefix" "$cache_root/build"
+  mkdir -p "$cache_root/logs" "$build"
+  : >"$log_file"
+  timed "$name: libjpeg-turbo" \
+    build_libjpeg_turbo "$prefix" "$toolchain" "$jpeg_source" "$build/libjpeg-turbo" "$log_file"
+  timed "$name: SDL2" build_sdl2 "$prefix" "$toolchain" "$sdl_source" "$build/sdl2" "$log_file"
+  compiler_identity >"$prefix/$complete_marker"
+  rm -rf "$build"
 }
