@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
+  NEAR_CORNER,
   paceAt,
   REACTION_TIMEOUT_MS,
   startSession,
@@ -14,7 +15,6 @@ const TEST_TIMEOUT_MS = 120000;
 // Near the picture's far corner: about half a second a frame, so a request made just after a
 // frame change comes long before the next one.
 const LONG_FRAME_POINTER = { x: 500, y: 370 };
-const NEAR_CORNER = { x: 4, y: 4 };
 // Over this long a running page would have changed the frame several times, even at the slowest
 // pace the pointer has set.
 const STILL_SPAN_MS = paceAt(LONG_FRAME_POINTER).framePeriod * 4;

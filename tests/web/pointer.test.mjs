@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
+  NEAR_CORNER,
   describeSteps,
   observeCleanly,
   paceAt,
@@ -18,9 +19,7 @@ import {
 } from './support/index.mjs';
 
 const TEST_TIMEOUT_MS = 120000;
-// Window pixels. Near the picture's top-left corner the count is near 0 (as fast as the page
-// goes); at the visible far corner a frame lasts about half a second.
-const NEAR_CORNER = { x: 4, y: 4 };
+// Window pixels: at the visible far corner a frame lasts about half a second.
 const VISIBLE_FAR_CORNER = { x: 509, y: 383 };
 // About two y units: a clear move up or down.
 const MOTION_PIXELS = 4;
