@@ -17,9 +17,9 @@
 #include "ui/native_release.h"
 #include "ui/sdl_pixel_layout.h"
 #include "ui/typing.h"
-#include "ui/window_update.h"
 #include "ui/window_icon.h"
 #include "ui/window_placement.h"
+#include "ui/window_update.h"
 
 namespace tolmarin {
 namespace {

@@ -4,6 +4,8 @@
 
 namespace tolmarin {
 
-void start_typing(SDL_Window*) { SDL_StartTextInput(); }
+void start_typing(SDL_Window*) {
+  SDL_StartTextInput();
+}
 
 }  // namespace tolmarin
