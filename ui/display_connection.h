@@ -25,8 +25,8 @@ double display_scale(SDL_Window* window);
 // display of another scale.
 std::optional<double> scale_change(const SDL_SysWMEvent& event);
 
-// Once the window is open: a lost display, or a protocol error the window system reports, ends
-// the process with one line saying so, status 1.
+// Once the window exists, before it is shown: a lost display, or a protocol error the window
+// system reports, ends the process with one line saying so, status 1.
 void end_process_on_display_failure(SDL_Window* window);
 
 // Ends the process with one line, status 1, if `event`, one of the window system's own, says that

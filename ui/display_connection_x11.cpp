@@ -30,9 +30,15 @@ int on_display_lost(Display* display) {
 }
 
 int on_protocol_error(Display* display, XErrorEvent* error) {
-  // Requests on a window another client destroyed fail until the DestroyNotify that came before
-  // the errors is taken in, which ends the program with its own line.
-  if (watched_window != None && error->resourceid == watched_window) return 0;
+  if (watched_window != None && error->resourceid == watched_window) {
+    // Only another client can have made our own window unknown to the server. This can come
+    // before the DestroyNotify is taken in, even before SDL has finished showing the window,
+    // which would wait for it to be mapped for ever.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+      end_process("the window was destroyed");
+    }
+    return 0;
+  }
   char text[256];
   XGetErrorText(display, error->error_code, text, sizeof text);
   end_process("X protocol error: " + std::string(text) + " (request " +

@@ -57,6 +57,8 @@ SdlWindow create_hidden_window() {
   SdlWindow window(SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_HIDDEN));
   if (!window) throw SdlError("cannot open the window");
+  // Before it is shown: from then on another client can destroy it.
+  end_process_on_display_failure(window.get());
   set_window_icon(window.get());
   return window;
 }
@@ -178,7 +180,6 @@ SdlPlatform::SdlPlatform()
       event_wait_(window_.get(), signals_),
       pacer_(refresh_period(window_.get())),
       native_releases_(take_native_events(window_.get())) {
-  end_process_on_display_failure(window_.get());
   start_typing(window_.get());
   redraw();
 }
