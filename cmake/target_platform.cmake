@@ -1,10 +1,10 @@
 # Which platform this build targets, decided here once: TOLMARIN_PLATFORM names it, and the
-# window-system layer compiles the files named for it (ui/*_<platform>.cpp) with
+# window-system layer compiles the platform's folder (ui/<platform>/) with
 # TOLMARIN_PLATFORM_<PLATFORM> defined, which ui/target_platform.h checks against the compiler.
 #   x11      Linux with an X server
 #   windows  Windows, cross-built with mingw-w64
 #   web      a browser page, built to WebAssembly with emscripten
-# A third platform adds a line here, a case in ui/target_platform.h and its own files in ui/.
+# Another platform adds a line here, a case in ui/target_platform.h and its own folder in ui/.
 if(EMSCRIPTEN)
   set(TOLMARIN_PLATFORM web)
 elseif(WIN32)

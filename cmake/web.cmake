@@ -23,8 +23,8 @@ set(TOLMARIN_WEB_LINK_OPTIONS
     -sEXIT_RUNTIME=0)
 
 function(tolmarin_add_web_program name frames scale)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/ui/main_web.cpp
-                         ${PROJECT_SOURCE_DIR}/ui/display_connection_web.cpp)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/ui/web/main.cpp
+                         ${PROJECT_SOURCE_DIR}/ui/web/window_system.cpp)
   target_compile_definitions(${name} PRIVATE TOLMARIN_WEB_FRAME_SCALE=${scale})
   target_link_libraries(${name} PRIVATE tolmarin_page ${frames})
   target_link_options(${name} PRIVATE ${TOLMARIN_WEB_LINK_OPTIONS})

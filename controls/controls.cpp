@@ -58,13 +58,12 @@ void Controls::key_press(char character) {
 
 void Controls::click() {
   if (!scrub_.active) {
-    scrub_.saved = {playback_.command, playback_.forward_run, playback_.backward_run};
+    scrub_.saved = {playback_.command, playback_.direction};
   }
   scrub_.active = !scrub_.active;
   if (!scrub_.active) {
     playback_.command = scrub_.saved.command;
-    playback_.forward_run = scrub_.saved.forward_run;
-    playback_.backward_run = scrub_.saved.backward_run;
+    playback_.direction = scrub_.saved.direction;
   }
 }
 

@@ -1,4 +1,4 @@
-// The animation loop: load the frames, then tick, show and wait until the sink quits.
+// The animation's sequence, run a step at a time.
 #include "engine/animation.h"
 
 #include <cmath>
@@ -25,47 +25,43 @@ std::uint64_t delay_steps(double count) {
   return static_cast<std::uint64_t>(std::floor(count)) + 1;
 }
 
-void delay(Platform& platform, InputSink& sink) {
-  platform.wait_steps(delay_steps(sink.playback().delay_count), sink);
-  platform.pump_events(sink);
+Animation::Animation(Platform& platform, InputSink& input, Playback& playback)
+    : platform_(platform), input_(input), playback_(playback), pacer_(platform.refresh_period()) {}
+
+std::optional<Clock::time_point> Animation::step(Clock::time_point now) {
+  if (input_.has_quit()) return std::nullopt;
+  return frames_loaded_ < kFrameCount ? load_next_frame(now) : wait(now);
 }
 
-void load_first_frame(Platform& platform) {
-  platform.load_frame(0);
-  platform.show_frame(0);
-}
-
-bool load_next_frame(Platform& platform, InputSink& sink, int position) {
-  platform.load_frame(position);
-  platform.pump_events(sink);
-  return !sink.has_quit();
-}
-
-bool load_frames(Platform& platform, InputSink& sink) {
-  load_first_frame(platform);
-  for (int position = 1; position < kFrameCount; ++position) {
-    if (!load_next_frame(platform, sink, position)) return false;
+std::optional<Clock::time_point> Animation::load_next_frame(Clock::time_point now) {
+  const int position = frames_loaded_++;
+  platform_.load_frame(position);
+  if (position == 0) {
+    platform_.show_frame(0);
+    return now;
   }
-  return true;
+  platform_.pump_events(input_);
+  if (input_.has_quit()) return std::nullopt;
+  if (frames_loaded_ < kFrameCount) return now;
+  playback_.command = kStartCommand;
+  playback_.delay_count = kStartDelayCount;
+  return show_next_frame(now);
 }
 
-void start_playback(Playback& playback) {
-  playback.command = kStartCommand;
-  playback.delay_count = kStartDelayCount;
+std::optional<Clock::time_point> Animation::wait(Clock::time_point now) {
+  platform_.take_in_events(input_);
+  if (input_.has_quit()) return std::nullopt;
+  if (now < *deadline_) return deadline_;
+  platform_.pump_events(input_);
+  if (input_.has_quit()) return std::nullopt;
+  return show_next_frame(now);
 }
 
-void show_next_frame(Platform& platform, InputSink& sink) {
-  platform.show_frame(tick(sink.playback()));
-}
-
-void run_animation(Platform& platform, InputSink& sink) {
-  if (!load_frames(platform, sink)) return;
-  start_playback(sink.playback());
-  for (;;) {
-    show_next_frame(platform, sink);
-    delay(platform, sink);
-    if (sink.has_quit()) return;
-  }
+Clock::time_point Animation::show_next_frame(Clock::time_point now) {
+  platform_.show_frame(tick(playback_));
+  pacer_.set_shortest_period(platform_.refresh_period());
+  deadline_ = pacer_.next_deadline(now, delay_steps(playback_.delay_count));
+  return *deadline_;
 }
 
 }  // namespace tolmarin

@@ -1,35 +1,48 @@
-// The animation loop: load the frames, then tick, show and wait until quit.
+// The animation's sequence: load the frames, start running, then show, wait and pump until quit.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "engine/pacing.h"
 #include "engine/platform.h"
+#include "engine/playback.h"
 
 namespace tolmarin {
 
-// How many count steps the wait after a frame lasts for the delay count `count`: floor(count) + 1,
+// How many delay steps the wait after a frame lasts for the delay count `count`: floor(count) + 1,
 // none when it is negative, UINT64_MAX from 2^64 up. Throws InternalError for a NaN or infinity.
 std::uint64_t delay_steps(double count);
 
-// Waits the delay count of the sink's playback, then runs the event pump once.
-void delay(Platform& platform, InputSink& sink);
+// The whole sequence, one step at a time: each step says when the next is due. A platform's
+// driver runs the steps, blocking on its event wait until one is due (a desktop) or setting a
+// timer for it (a page), and runs one early whenever events arrive meanwhile.
+//
+// Loading takes a frame a step: the first is shown as soon as it is decoded, and input is taken
+// between the others. Then, whatever input wrote meanwhile, the animation runs forwards at the
+// start speed: each frame is shown, its wait serves the window system, and the input that came
+// during the wait is pumped once it is over.
+class Animation {
+ public:
+  Animation(Platform& platform, InputSink& input, Playback& playback);
 
-// Loading a frame at a time: the first is shown as soon as it is decoded, and input is taken
-// between the others.
-void load_first_frame(Platform& platform);
-// Loads frame `position` (1..23), then takes input; false once the sink has quit.
-bool load_next_frame(Platform& platform, InputSink& sink, int position);
-// All of them in turn; false once the sink has quit meanwhile.
-bool load_frames(Platform& platform, InputSink& sink);
+  // Runs what is due at `now`: the next frame's loading, or the wait and what follows it. Returns
+  // when the next step is due (at once while loading, the next frame's deadline while waiting),
+  // or nothing once the input has quit and the animation is over.
+  std::optional<Clock::time_point> step(Clock::time_point now);
 
-// Whatever input wrote during loading, the animation starts running forwards at the start speed.
-void start_playback(Playback& playback);
+ private:
+  std::optional<Clock::time_point> load_next_frame(Clock::time_point now);
+  std::optional<Clock::time_point> wait(Clock::time_point now);
+  // Ticks the playback, shows the frame it comes to and returns the next frame's deadline.
+  Clock::time_point show_next_frame(Clock::time_point now);
 
-// Ticks the sink's playback and shows the frame it comes to.
-void show_next_frame(Platform& platform, InputSink& sink);
-
-// Loads the frames and runs the loop; returns once the sink has quit. A platform whose wait cannot
-// block (a browser page) runs the same steps from its timer instead.
-void run_animation(Platform& platform, InputSink& sink);
+  Platform& platform_;
+  InputSink& input_;
+  Playback& playback_;
+  FramePacer pacer_;
+  int frames_loaded_ = 0;
+  std::optional<Clock::time_point> deadline_;  // set once the first frame runs
+};
 
 }  // namespace tolmarin

@@ -1,4 +1,5 @@
-// The one failure kind the program has: a state that no input can reach.
+// The failure of the program's own logic: a state that no input should reach. The window system's
+// and the decoder's failures have kinds of their own.
 #pragma once
 
 #include <stdexcept>

@@ -1,39 +1,44 @@
-// The tick: the step rules applied in order to the playback state.
+// The tick: a pending command applied to the playback state.
 #include "engine/playback.h"
 
 #include "engine/illustration.h"
 
 namespace tolmarin {
+namespace {
+
+// A run without a direction moves forwards.
+int frames_per_tick(RunDirection direction) {
+  return direction == RunDirection::kBackwards ? -1 : 1;
+}
+
+}  // namespace
 
 int tick(Playback& p) {
-  if (p.command == Command::kRunBackwards) {
-    p.position = wrap_position(p.position - 1);
-    p.forward_run = false;
-    p.backward_run = true;
-    p.command = Command::kRun;
+  switch (p.command) {
+    case Command::kHold:
+      break;
+    case Command::kRun:
+      p.position = wrap_position(p.position + frames_per_tick(p.direction));
+      break;
+    case Command::kRunForwards:
+    case Command::kRunBackwards:
+      p.direction =
+          p.command == Command::kRunForwards ? RunDirection::kForwards : RunDirection::kBackwards;
+      p.command = Command::kRun;
+      // A run takes an extra frame as it starts, so the new direction shows at once.
+      p.position = wrap_position(p.position + 2 * frames_per_tick(p.direction));
+      break;
+    case Command::kStopOrStepBack:
+    case Command::kStopOrStepForward:
+      // A stop from a run a key started holds the frame; any other steps one.
+      if (p.direction == RunDirection::kNone) {
+        p.position =
+            wrap_position(p.position + (p.command == Command::kStopOrStepForward ? 1 : -1));
+      }
+      p.direction = RunDirection::kNone;
+      p.command = Command::kHold;
+      break;
   }
-  if (p.command == Command::kRunForwards) {
-    p.position = wrap_position(p.position + 1);
-    p.backward_run = false;
-    p.forward_run = true;
-    p.command = Command::kRun;
-  }
-  // A stop from a run holds the frame: the flag undoes the step the run takes below on this tick.
-  if (p.command == Command::kStopOrStepBack) {
-    p.position = wrap_position(p.position - 1 + p.backward_run + p.forward_run);
-    p.forward_run = false;
-    p.backward_run = false;
-    p.command = Command::kHold;
-  }
-  if (p.command == Command::kStopOrStepForward) {
-    p.position = wrap_position(p.position + 1 - p.backward_run - p.forward_run);
-    p.forward_run = false;
-    p.backward_run = false;
-    p.command = Command::kHold;
-  }
-  // Only running and holding are left by now.
-  if (p.command == Command::kRun && !p.backward_run) p.position = wrap_position(p.position + 1);
-  if (p.backward_run) p.position = wrap_position(p.position - 1);
   return p.position;
 }
 

@@ -60,6 +60,15 @@ bool FrameTable::loaded(int position) const {
   return frames_[position].has_value();
 }
 
+void FrameTable::rescale(double scale) {
+  if (scale == scale_) return;
+  FrameTable rescaled(layout_, scale);
+  for (int position = 0; position < kFrameCount; ++position) {
+    if (loaded(position)) rescaled.load(position);
+  }
+  *this = std::move(rescaled);
+}
+
 const Picture& FrameTable::at(int position) const {
   if (!loaded(position)) {
     throw InternalError("frame " + std::to_string(position + 1) + " is not loaded");

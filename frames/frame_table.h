@@ -34,6 +34,9 @@ class FrameTable {
   // Decodes the frame at `position`, once; the table never changes it again.
   void load(int position);
   bool loaded(int position) const;
+  // Makes the frames for a display at `scale` instead: those loaded so far are loaded afresh for
+  // it, the rest load for it as before.
+  void rescale(double scale);
   // Throws InternalError for a position outside 0..23 or one not loaded yet.
   const Picture& at(int position) const;
 

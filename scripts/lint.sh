@@ -17,7 +17,7 @@ fi
 # data, and everything outside the repository is not ours to fix.
 lint_dir="$build/lint"
 mkdir -p "$lint_dir"
-# The browser build's own files (ui/*_web.cpp), when `make web` has configured it: its database
+# The browser build's own files (ui/web/), when `make web` has configured it: its database
 # names emcc, whose flags clang-tidy takes from `em++ --cflags` instead. cppcheck knows nothing of
 # the target, so the macro clang defines for it is spelt out.
 web_database=build-web/wasm/compile_commands.json
@@ -41,7 +41,7 @@ def clang_command(entry):
 if web_flags:
     for e in json.load(open(web_database)):
         # Each program compiles some of them; one look at each file is enough.
-        if (e["file"].startswith(f"{root}/ui/") and e["file"].endswith("_web.cpp")
+        if (e["file"].startswith(f"{root}/ui/web/")
                 and all(e["file"] != seen["file"] for seen in entries)):
             entries.append(dict(e, command=clang_command(e)))
 json.dump(entries, open(output, "w"), indent=1)

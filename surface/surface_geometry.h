@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,12 +12,15 @@
 
 namespace tolmarin {
 
-// The design, in logical units: one unit is one pixel at scale 1.
+// Measures in logical units: one unit is one pixel at scale 1.
 // The window's client area is exactly one frame.
 constexpr int kClientWidthPixels = kFrameWidthPixels;
 constexpr int kClientHeightPixels = kFrameHeightPixels;
 
-// The surface spans the client's width and runs as far again below its bottom edge.
+// The surface spans the client's width and runs as far again below its bottom edge, out of sight.
+// Its 384 user units of height span all of it, so a pointer's height in units is about half its
+// pixel row: moving down the window's whole height covers 190 units, and the slowest speed the
+// pointer sets, at the far corner, is about 0.55 s a frame rather than twice that.
 constexpr int kSurfaceWidthPixels = 512;
 constexpr int kSurfaceHeightPixels = 768;
 constexpr int kBorderPixels = 2;
@@ -54,8 +58,18 @@ struct UserPoint {
   float y;
 };
 
-// Every measure of the design in device pixels at one scale: each rounded from its logical size
-// on its own, so that the window is round(512 s) x round(384 s) whatever the border comes to.
+// A rectangle of the border in one grey.
+struct BorderStrip {
+  int x;
+  int y;
+  int width;
+  int height;
+  std::uint8_t grey;
+};
+
+// Every measure of the window and its surface in device pixels at one scale: each rounded from its
+// logical size on its own, so that the window is round(512 s) x round(384 s) whatever the border
+// comes to.
 class SurfaceGeometry {
  public:
   explicit SurfaceGeometry(double scale)
@@ -72,6 +86,8 @@ class SurfaceGeometry {
   int client_width() const { return client_width_; }
   int client_height() const { return client_height_; }
   int border() const { return border_; }
+  int surface_width() const { return surface_width_; }
+  int surface_height() const { return surface_height_; }
 
   // How much of a frame shows: the interior clips it on the right, the window at the bottom.
   int visible_frame_columns() const { return surface_width_ - 2 * border_; }
@@ -96,6 +112,27 @@ class SurfaceGeometry {
     const bool light_side = light_depth < border_ && (light_depth < outer_ring_) == outer;
     if (outer) return light_side ? kOuterLightGrey : kOuterShadowGrey;
     return light_side ? kInnerLightGrey : kInnerShadowGrey;
+  }
+
+  // The same border as strips painted in order, each over the ones before: each ring from the
+  // outer one in, its shadow sides first, so that its light sides own the shared corners.
+  std::array<BorderStrip, 8> border_strips() const {
+    const int depths[] = {0, outer_ring_, border_};
+    const std::uint8_t shadows[] = {kOuterShadowGrey, kInnerShadowGrey};
+    const std::uint8_t lights[] = {kOuterLightGrey, kInnerLightGrey};
+    std::array<BorderStrip, 8> strips{};
+    for (int ring = 0; ring < 2; ++ring) {
+      const int in = depths[ring];
+      const int out = depths[ring + 1];
+      const int thickness = out - in;
+      const int width = surface_width_ - 2 * in;
+      const int height = surface_height_ - 2 * in;
+      strips[4 * ring] = {in, in, width, thickness, shadows[ring]};
+      strips[4 * ring + 1] = {in, in, thickness, height, shadows[ring]};
+      strips[4 * ring + 2] = {surface_width_ - out, in, thickness, height, lights[ring]};
+      strips[4 * ring + 3] = {in, surface_height_ - out, width, thickness, lights[ring]};
+    }
+    return strips;
   }
 
  private:

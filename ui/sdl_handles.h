@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/display_connection.h"
+#include "ui/window_system.h"
 
 namespace tolmarin {
 
@@ -20,11 +20,10 @@ class SdlError : public std::runtime_error {
 // SDL's video subsystem, initialised for the life of the object.
 class SdlVideo {
  public:
-  SdlVideo() {
+  explicit SdlVideo(const WindowSystem& system) {
     // The viewer watches SIGTERM and SIGINT itself, so that they also end a wait at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    choose_video_driver();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(no_display_reason());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(system.no_display_reason());
   }
   ~SdlVideo() { SDL_Quit(); }
   SdlVideo(const SdlVideo&) = delete;

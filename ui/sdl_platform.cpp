@@ -1,4 +1,4 @@
-// SDL window, drawing and event translation for the picture surface.
+// The window and its picture surface on SDL: drawing, serving the window, handing input on.
 #include "ui/sdl_platform.h"
 
 #include <algorithm>
@@ -10,16 +10,8 @@
 #include <string_view>
 
 #include "engine/illustration.h"
-#include "engine/key_bindings.h"
-#include "engine/pacing.h"
-#include "surface/surface_geometry.h"
-#include "ui/display_connection.h"
-#include "ui/native_release.h"
 #include "ui/sdl_pixel_layout.h"
-#include "ui/typing.h"
 #include "ui/window_icon.h"
-#include "ui/window_placement.h"
-#include "ui/window_update.h"
 
 namespace tolmarin {
 namespace {
@@ -50,7 +42,7 @@ void set_window_icon(SDL_Window* window) {
 
 // Hidden until its size and hints are right: a window manager reads them when the window is
 // mapped, and the display's scale can only be asked once the window exists.
-SdlWindow create_hidden_window() {
+SdlWindow create_hidden_window(WindowSystem& system) {
   // Without this SDL probes OpenGL for the window surface, costing time and memory at start-up.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   check_driver_shows_windows();
@@ -58,7 +50,9 @@ SdlWindow create_hidden_window() {
                                     kClientWidthPixels, kClientHeightPixels, SDL_WINDOW_HIDDEN));
   if (!window) throw SdlError("cannot open the window");
   // Before it is shown: from then on another client can destroy it.
-  end_process_on_display_failure(window.get());
+  system.attach(window.get());
+  // The one place the window system's own events are switched on, for those that need them.
+  if (system.needs_native_events()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   set_window_icon(window.get());
   return window;
 }
@@ -69,10 +63,10 @@ SDL_Surface* window_surface(SDL_Window* window) {
   return surface;
 }
 
-// Not resizable, so the window manager is told minimum size = maximum size.
-SDL_Surface* show_window(SDL_Window* window, const SurfaceGeometry& geometry) {
+SDL_Surface* show_window(SDL_Window* window, WindowSystem& system,
+                         const SurfaceGeometry& geometry) {
   SDL_SetWindowSize(window, geometry.client_width(), geometry.client_height());
-  leave_placement_to_window_manager(window, geometry.client_width(), geometry.client_height());
+  system.fix_size(geometry.client_width(), geometry.client_height());
   // SDL_ShowWindow waits until the window is mapped, so this holds unless something failed.
   SDL_ShowWindow(window);
   if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
@@ -85,10 +79,6 @@ SDL_Surface* show_window(SDL_Window* window, const SurfaceGeometry& geometry) {
 // format is converted by SDL on every show.
 PixelLayout decode_layout(const SDL_Surface& surface) {
   return layout_for(*surface.format).value_or(PixelLayout::kBgrx);
-}
-
-bool inside_client(const SurfaceGeometry& geometry, int x, int y) {
-  return x >= 0 && y >= 0 && x < geometry.client_width() && y < geometry.client_height();
 }
 
 // The frame's top-left corner goes to the interior's; the interior and the window clip it.
@@ -125,7 +115,7 @@ void convert_frame(const Picture& frame, const SurfaceGeometry& geometry, SDL_Su
 }
 
 // The display's refresh period: frames shown faster than this would never be seen.
-Clock::duration refresh_period(SDL_Window* window) {
+Clock::duration refresh_period_of(SDL_Window* window) {
   SDL_DisplayMode mode{};
   int hertz = kDefaultRefreshHertz;
   if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
@@ -134,53 +124,17 @@ Clock::duration refresh_period(SDL_Window* window) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hertz;
 }
 
-bool is_quit_request(const SDL_Event& event) {
-  return event.type == SDL_QUIT ||
-         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-}
-
-bool is_escape(const SDL_Event& event) {
-  return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
-}
-
-// What the event pump hands to the input handlers; keys arrive as the text they type.
-bool is_playback_input(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_TEXTINPUT:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool is_left_release(const SDL_Event& event) {
-  return event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT;
-}
-
-SDL_Event left_release_at(WindowPoint point) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONUP;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = SDL_RELEASED;
-  event.button.x = point.x;
-  event.button.y = point.y;
-  return event;
-}
-
 }  // namespace
 
 SdlPlatform::SdlPlatform()
-    : window_(create_hidden_window()),
-      geometry_(display_scale(window_.get())),
-      surface_(show_window(window_.get(), geometry_)),
+    : video_(system_),
+      window_(create_hidden_window(system_)),
+      geometry_(system_.display_scale()),
+      surface_(show_window(window_.get(), system_, geometry_)),
       frames_(decode_layout(*surface_), geometry_.scale()),
-      event_wait_(window_.get(), signals_),
-      pacer_(refresh_period(window_.get())),
-      native_releases_(take_native_events(window_.get())) {
-  start_typing(window_.get());
+      input_(system_.needs_native_events()),
+      refresh_period_(refresh_period_of(window_.get())) {
+  system_.start_typing();
   redraw();
 }
 
@@ -192,63 +146,29 @@ void SdlPlatform::show_frame(int position) {
   shown_position_ = position;
   if (!visible_) return;
   draw_frame();
-  update_window();
+  system_.present(*surface_);
 }
 
-void SdlPlatform::wait_steps(std::uint64_t steps, InputSink& sink) {
-  const Clock::time_point deadline = next_deadline(steps);
-  while (!wait_over(deadline, sink)) event_wait_.until(deadline);
-}
-
-Clock::time_point SdlPlatform::next_deadline(std::uint64_t steps) {
-  return pacer_.next_deadline(Clock::now(), steps);
-}
-
-bool SdlPlatform::wait_over(Clock::time_point deadline, InputSink& sink) {
-  take_in_events(sink);
-  return sink.has_quit() || Clock::now() >= deadline;
-}
-
-void SdlPlatform::pump_events(InputSink& sink) {
-  take_in_events(sink);
-  while (!sink.has_quit() && !queued_.empty()) {
-    const SDL_Event event = queued_.front();
-    queued_.pop_front();
-    dispatch(event, sink);
-  }
-}
-
-void SdlPlatform::take_in_events(InputSink& sink) {
-  if (signals_.arrived()) {
-    sink.handle(CloseRequest{});
+void SdlPlatform::take_in_events(InputSink& input) {
+  if (system_.termination_requested()) {
+    input.handle(CloseRequest{});
     return;
   }
   SDL_PumpEvents();
   SDL_Event event;
-  while (!sink.has_quit() &&
+  while (!input.has_quit() &&
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    take_in(event, sink);
+    if (event.type == SDL_WINDOWEVENT) take_in_window_event(event.window);
+    if (event.type == SDL_SYSWMEVENT) take_in_native_event(event.syswm);
+    if (const std::optional<InputEvent> urgent = input_.take_in(event)) input.handle(*urgent);
   }
 }
 
-void SdlPlatform::take_in(const SDL_Event& event, InputSink& sink) {
-  if (is_quit_request(event)) {
-    sink.handle(CloseRequest{});
-  } else if (is_escape(event)) {
-    sink.handle(KeyPress{kEscapeKey});
-  } else if (event.type == SDL_WINDOWEVENT) {
-    take_in_window_event(event.window);
-  } else if (event.type == SDL_SYSWMEVENT) {
-    check_window_not_destroyed(event.syswm);
-    if (const std::optional<double> scale = scale_change(event.syswm)) rescale(*scale);
-    // The message is SDL's until the next pump, so only the position is kept.
-    if (const std::optional<WindowPoint> at = native_left_release(event.syswm)) {
-      queued_.push_back(left_release_at(*at));
-    }
-  } else if (native_releases_ && is_left_release(event)) {
-    // The window system's own release, just before or after it, says where it happened.
-  } else if (is_playback_input(event)) {
-    queued_.push_back(event);
+void SdlPlatform::pump_events(InputSink& input) {
+  take_in_events(input);
+  for (const InputEvent& event : input_.drain(geometry_)) {
+    if (input.has_quit()) break;
+    input.handle(event);
   }
 }
 
@@ -269,77 +189,32 @@ void SdlPlatform::take_in_window_event(const SDL_WindowEvent& event) {
       visible_ = false;
       break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-      pacer_.set_shortest_period(refresh_period(window_.get()));
-      break;
-    case SDL_WINDOWEVENT_LEAVE:
-      // SDL reports leaving as a motion to the edge pixel nearest the exit; the pointer is no
-      // longer over the picture, so that motion sets no speed.
-      if (!queued_.empty() && queued_.back().type == SDL_MOUSEMOTION &&
-          queued_.back().motion.state == 0) {
-        queued_.pop_back();
-      }
+      refresh_period_ = refresh_period_of(window_.get());
       break;
     default:
       break;
   }
 }
 
-void SdlPlatform::dispatch(const SDL_Event& event, InputSink& sink) {
-  switch (event.type) {
-    case SDL_TEXTINPUT:
-      // Every byte of a character beyond ASCII is above 0x7F, so none is taken for a bound key.
-      for (const char* c = event.text.text; *c != '\0' && !sink.has_quit(); ++c) {
-        if (is_bound_key(*c)) sink.handle(KeyPress{*c});
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      // SDL counts the clicks as it takes the presses in, which the wait does as they arrive.
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 == 0) {
-        release_ends_double_click_ = true;
-        sink.handle(DoubleClick{});
-      }
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (release_ends_double_click_) {
-        release_ends_double_click_ = false;
-      } else if (inside_client(geometry_, event.button.x, event.button.y)) {
-        sink.handle(Click{});
-      }
-      break;
-    case SDL_MOUSEMOTION: {
-      // While a button is held SDL captures the pointer, so this also runs outside the window.
-      const UserPoint p = geometry_.to_user_units(event.motion.x, event.motion.y);
-      sink.handle(PointerMotion{p.x, p.y});
-      break;
-    }
-    default:
-      break;
-  }
+void SdlPlatform::take_in_native_event(const SDL_SysWMEvent& event) {
+  // The message is SDL's until the next pump, so only what it says is kept.
+  const NativeEvent native = system_.translate(event);
+  if (native.new_scale) rescale(*native.new_scale);
+  if (native.left_release) input_.take_in_native_release(*native.left_release);
 }
 
 void SdlPlatform::redraw() {
   surface_ = window_surface(window_.get());
   draw_border();
   draw_frame();
-  update_window();
+  system_.present(*surface_);
 }
 
+// SDL clips each strip to the window, which shows the surface's top half only.
 void SdlPlatform::draw_border() {
-  const int width = std::min(surface_->w, geometry_.client_width());
-  const int height = std::min(surface_->h, geometry_.client_height());
-  const int border = geometry_.border();
-  const int right_strip = width - border;
-  for (int y = 0; y < height; ++y) {
-    // Only the strips along the edges can be border; the interior is left to the frame.
-    const bool edge_row = y < border;
-    for (int x = 0; x < width; ++x) {
-      if (!edge_row && x == border) x = right_strip;
-      const auto grey = geometry_.border_grey(x, y);
-      if (!grey) continue;
-      SDL_Rect pixel{x, y, 1, 1};
-      SDL_FillRect(surface_, &pixel, opaque_grey(*surface_->format, *grey));
-    }
+  for (const BorderStrip& strip : geometry_.border_strips()) {
+    const SDL_Rect rect{strip.x, strip.y, strip.width, strip.height};
+    SDL_FillRect(surface_, &rect, opaque_grey(*surface_->format, strip.grey));
   }
 }
 
@@ -362,19 +237,9 @@ void SdlPlatform::rescale(double scale) {
   if (scale == geometry_.scale()) return;
   geometry_ = SurfaceGeometry(scale);
   SDL_SetWindowSize(window_.get(), geometry_.client_width(), geometry_.client_height());
-  leave_placement_to_window_manager(window_.get(), geometry_.client_width(),
-                                    geometry_.client_height());
-  // The frames loaded so far, made afresh for the new size; the rest follow as before.
-  FrameTable rescaled(frames_.layout(), scale);
-  for (int position = 0; position < kFrameCount; ++position) {
-    if (frames_.loaded(position)) rescaled.load(position);
-  }
-  frames_ = std::move(rescaled);
+  system_.fix_size(geometry_.client_width(), geometry_.client_height());
+  frames_.rescale(scale);
   redraw();
-}
-
-void SdlPlatform::update_window() {
-  update_window_surface(window_.get(), *surface_);
 }
 
 }  // namespace tolmarin

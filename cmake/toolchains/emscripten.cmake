@@ -4,17 +4,9 @@ set(TOLMARIN_EMSCRIPTEN_TOOLCHAIN /usr/share/emscripten/cmake/Modules/Platform/E
 
 # Libraries and headers come from the prefix first, then from emscripten's sysroot, never from the
 # host. Set before emscripten's file appends its sysroot, so the prefix is searched first.
-set(TOLMARIN_WEB_DEPS "" CACHE PATH "Prefix of the static wasm SDL2 and libjpeg-turbo")
-if(TOLMARIN_WEB_DEPS)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${TOLMARIN_WEB_DEPS})
-  list(APPEND CMAKE_PREFIX_PATH ${TOLMARIN_WEB_DEPS})
-  # pkg-config sees the prefix's .pc files and none of the host's or the sysroot's (its sdl.pc is
-  # the old SDL 1 one).
-  set(ENV{PKG_CONFIG_LIBDIR} ${TOLMARIN_WEB_DEPS}/lib/pkgconfig)
-  set(ENV{PKG_CONFIG_PATH} "")
-endif()
-# try_compile projects read this file again; they need the prefix too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOLMARIN_WEB_DEPS)
+include(${CMAKE_CURRENT_LIST_DIR}/dependency-prefix.cmake)
+# The sysroot's own sdl.pc is the old SDL 1 one, which the prefix's keeps pkg-config from.
+tolmarin_use_dependency_prefix(TOLMARIN_WEB_DEPS "Prefix of the static wasm SDL2 and libjpeg-turbo")
 
 # Configure checks run their test programs in node. Node 18 and later have a fetch() that
 # emscripten 3.1.6's loader prefers and that cannot read a local .wasm, so the program never runs

@@ -12,17 +12,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Libraries and headers come from the mingw sysroot and the cross-built dependencies only, never
 # from the host; programs (nasm, pkg-config) from the host.
-set(TOLMARIN_WINDOWS_DEPS "" CACHE PATH "Prefix of the static Windows SDL2 and libjpeg-turbo")
 set(CMAKE_FIND_ROOT_PATH /usr/${TOLMARIN_MINGW_TRIPLET})
-if(TOLMARIN_WINDOWS_DEPS)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${TOLMARIN_WINDOWS_DEPS})
-  list(APPEND CMAKE_PREFIX_PATH ${TOLMARIN_WINDOWS_DEPS})
-  # pkg-config sees the prefix's .pc files and none of the host's.
-  set(ENV{PKG_CONFIG_LIBDIR} ${TOLMARIN_WINDOWS_DEPS}/lib/pkgconfig)
-  set(ENV{PKG_CONFIG_PATH} "")
-endif()
-# try_compile projects read this file again; they need the prefix too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOLMARIN_WINDOWS_DEPS)
+include(${CMAKE_CURRENT_LIST_DIR}/dependency-prefix.cmake)
+tolmarin_use_dependency_prefix(TOLMARIN_WINDOWS_DEPS
+                               "Prefix of the static Windows SDL2 and libjpeg-turbo")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -93,17 +93,15 @@ TEST(Quit, EscapeDoubleClickAndCloseEachQuitAndLaterEventsAreIgnored) {
 TEST(Scrub, EnteringAndLeavingWithoutMotionRestoresTheRunStateAndKeepsTheCount) {
   Controls controls;
   controls.playback() = {.command = Command::kRun,
-                       .position = 7,
-                       .backward_run = true,
-                       .forward_run = false,
-                       .delay_count = 2.5};
+                         .position = 7,
+                         .direction = RunDirection::kBackwards,
+                         .delay_count = 2.5};
   controls.handle(Click{});
   EXPECT_TRUE(controls.scrub().active);
   controls.handle(Click{});
   EXPECT_FALSE(controls.scrub().active);
   EXPECT_EQ(controls.playback().command, Command::kRun);
-  EXPECT_TRUE(controls.playback().backward_run);
-  EXPECT_FALSE(controls.playback().forward_run);
+  EXPECT_EQ(controls.playback().direction, RunDirection::kBackwards);
   EXPECT_EQ(controls.playback().position, 7);
   EXPECT_EQ(controls.playback().delay_count, 2.5);
 }
@@ -111,10 +109,9 @@ TEST(Scrub, EnteringAndLeavingWithoutMotionRestoresTheRunStateAndKeepsTheCount) 
 TEST(Scrub, MotionStepsAtTheScrubCountAndLeavingRestoresTheSavedRun) {
   Controls controls;
   controls.playback() = {.command = Command::kRun,
-                       .position = 7,
-                       .backward_run = false,
-                       .forward_run = true,
-                       .delay_count = 1000000};
+                         .position = 7,
+                         .direction = RunDirection::kForwards,
+                         .delay_count = 1000000};
   controls.handle(Click{});
   // The saved run keeps going until the first motion.
   EXPECT_EQ(tick(controls.playback()), 8);
@@ -127,7 +124,7 @@ TEST(Scrub, MotionStepsAtTheScrubCountAndLeavingRestoresTheSavedRun) {
   EXPECT_EQ(tick(controls.playback()), 8);
   controls.handle(Click{});
   EXPECT_EQ(controls.playback().command, Command::kRun);
-  EXPECT_TRUE(controls.playback().forward_run);
+  EXPECT_EQ(controls.playback().direction, RunDirection::kForwards);
   EXPECT_EQ(controls.playback().delay_count, kScrubDelayCount);
   EXPECT_EQ(tick(controls.playback()), 9);
 }

@@ -1,14 +1,12 @@
-// How many count steps one delay waits, and that the event pump follows it once.
+// How many delay steps the wait after a frame lasts for each delay count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "engine/animation.h"
 #include "engine/internal_error.h"
-#include "fake_platform.h"
 
 namespace tolmarin {
 namespace {
@@ -56,30 +54,6 @@ TEST(DelaySteps, CountThatIsNotANumberIsAnInternalError) {
   EXPECT_THROW(delay_steps(std::numeric_limits<double>::quiet_NaN()), InternalError);
   EXPECT_THROW(delay_steps(std::numeric_limits<double>::infinity()), InternalError);
   EXPECT_THROW(delay_steps(-std::numeric_limits<double>::infinity()), InternalError);
-}
-
-// A sink that only counts what reaches it.
-class CountingSink : public InputSink {
- public:
-  void handle(const InputEvent&) override { ++events; }
-  bool has_quit() const override { return false; }
-  Playback& playback() override { return state; }
-  Playback state;
-  int events = 0;
-};
-
-TEST(Delay, WaitsThenPumpsExactlyOnceWhateverTheCount) {
-  for (double count : {-7.0, 0.0, 2.5, 1000000.0}) {
-    SCOPED_TRACE(count);
-    FakePlatform platform;
-    platform.at_pump(1, KeyPress{'+'});
-    CountingSink sink;
-    sink.state.delay_count = count;
-    delay(platform, sink);
-    const std::vector<std::string> expected{"wait " + std::to_string(delay_steps(count)), "pump"};
-    EXPECT_EQ(platform.log(), expected);
-    EXPECT_EQ(sink.events, 1);
-  }
 }
 
 }  // namespace

@@ -101,6 +101,28 @@ TEST(FrameTable, SlotsAreFilledOnceAndReadOnlyOnceFilled) {
   }
 }
 
+// A move to a display of another scale while loading: the frames loaded so far are made for the
+// new scale, as the ones still to come will be, and nothing else is loaded.
+TEST(FrameTable, RescaleRemakesTheLoadedFramesOnly) {
+  FrameTable table(PixelLayout::kBgrx, 1.0);
+  table.load(0);
+  table.load(5);
+  table.rescale(1.5);
+  EXPECT_EQ(table.scale(), 1.5);
+  const FrameTable fresh = [] {
+    FrameTable made(PixelLayout::kBgrx, 1.5);
+    made.load(0);
+    made.load(5);
+    return made;
+  }();
+  for (int slot : {0, 5}) EXPECT_TRUE(table.at(slot).pixels == fresh.at(slot).pixels) << slot;
+  for (int slot = 0; slot < kFrameCount; ++slot) {
+    EXPECT_EQ(table.loaded(slot), slot == 0 || slot == 5) << slot;
+  }
+  table.load(1);
+  EXPECT_EQ(table.at(1).width, 768);
+}
+
 // The frame header's height field: FF C0, length (2 bytes), precision (1), height (2).
 std::vector<std::uint8_t> with_height(std::vector<std::uint8_t> jpeg, int height) {
   for (std::size_t i = 0; i + 6 < jpeg.size(); ++i) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "controls/controls.h"
 #include "surface/surface_geometry.h"
@@ -87,6 +90,37 @@ TEST(SurfaceGeometry, PointerAtALogicalPositionSetsTheSameSpeedAtScaleTwo) {
     EXPECT_EQ(at_two.x, at_one.x);
     EXPECT_EQ(at_two.y, at_one.y);
     EXPECT_EQ(speed_count(at_two.x, at_two.y), speed_count(at_one.x, at_one.y));
+  }
+}
+
+// Painting the strips in order must give every pixel the grey border_grey says, and leave the
+// interior alone, at every kind of scale: odd borders, thin outer rings, the largest.
+TEST(SurfaceGeometry, BorderStripsPaintExactlyTheBorder) {
+  constexpr std::uint8_t kUnpainted = 1;
+  for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.25, 4.0}) {
+    SCOPED_TRACE(scale);
+    const SurfaceGeometry g(scale);
+    const int width = g.surface_width();
+    const int height = g.surface_height();
+    std::vector<std::uint8_t> painted(static_cast<std::size_t>(width) * height, kUnpainted);
+    for (const BorderStrip& strip : g.border_strips()) {
+      for (int y = strip.y; y < strip.y + strip.height; ++y) {
+        for (int x = strip.x; x < strip.x + strip.width; ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << x << "," << y;
+          painted[static_cast<std::size_t>(y) * width + x] = strip.grey;
+        }
+      }
+    }
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t expected = g.border_grey(x, y).value_or(kUnpainted);
+        if (painted[static_cast<std::size_t>(y) * width + x] != expected && ++wrong <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

@@ -7,7 +7,7 @@ namespace tolmarin {
 namespace {
 
 // The surface's interior, 512 x 768 less a border of 2 all round, measured as 512 x 384 units:
-// known from the picture's design, not taken from the constants under test.
+// known from the picture as drawn, not taken from the constants under test.
 constexpr int kExpectedInteriorWidthPixels = 508;
 constexpr int kExpectedInteriorHeightPixels = 764;
 constexpr int kExpectedScaleWidthUnits = 512;
@@ -72,7 +72,7 @@ TEST(BorderGrey, LeavesTheFullInteriorVisibleInTheWindow) {
       ASSERT_EQ(border_grey(x, y).has_value(), !in_interior) << x << "," << y;
     }
   }
-  // The program's own figures, against the design's.
+  // The program's own figures, against the ones the picture was drawn to.
   EXPECT_EQ(kVisibleFrameColumns, kExpectedVisibleFrameColumns);
   EXPECT_EQ(kVisibleFrameRows, kExpectedVisibleFrameRows);
 }

@@ -118,6 +118,15 @@ void paint_rim(cairo_t* cr, cairo_pattern_t* mask, Vec2 offset, const Rgb& colou
   cairo_paint_with_alpha(cr, alpha);
 }
 
+// Fills the current path with `fill` and outlines it in the head's line colour.
+void fill_and_outline(cairo_t* cr, cairo_pattern_t* fill, double line_width) {
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  set_rgb(cr, kOlive.line);
+  cairo_set_line_width(cr, line_width);
+  cairo_stroke(cr);
+}
+
 // Paints one part: the union of the subpaths `path` draws, with a thin dark outline, the `fill`
 // shading, and a bevel (lit rim on the upper left, shaded rim on the lower right).
 void paint_part(cairo_t* cr, const PathFn& path, const Shade& shade, cairo_pattern_t* fill,
@@ -289,11 +298,7 @@ void draw_head(cairo_t* cr) {
     add_stop(hollow.get(), 0.0, rgb(58, 56, 26));
     add_stop(hollow.get(), 0.6, rgb(30, 30, 13));
     add_stop(hollow.get(), 1.0, kCavity);
-    cairo_set_source(cr, hollow.get());
-    cairo_fill_preserve(cr);
-    set_rgb(cr, kOlive.line);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    fill_and_outline(cr, hollow.get(), 1.2);
     cairo_restore(cr);
 
     // Bore of the lash adjuster.
@@ -313,11 +318,7 @@ void draw_head(cairo_t* cr) {
         make_radial(gallery.x + 1.5, gallery.y + 1.5, 0.5, gallery.x, gallery.y, 6.0);
     add_stop(oil.get(), 0.0, rgb(50, 46, 20));
     add_stop(oil.get(), 1.0, kCavity);
-    cairo_set_source(cr, oil.get());
-    cairo_fill_preserve(cr);
-    set_rgb(cr, kOlive.line);
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
+    fill_and_outline(cr, oil.get(), 1.0);
 
     // Valve guide, a sleeve pressed into the head.
     CairoPattern guide = cylinder_gradient(cx, kGuideRadius, kBlueGrey);

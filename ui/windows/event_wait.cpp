@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ui/event_wait.h"
+#include "ui/desktop/event_wait.h"
 #include "ui/target_platform.h"
 
 namespace tolmarin {
@@ -49,18 +49,18 @@ void wait_on_messages(HANDLE timer, Clock::time_point deadline) {
 
 }  // namespace
 
-struct EventWait::System {
+struct EventWait::Waiter {
   UniqueHandle timer;
 };
 
 // Windows has no termination signals to watch; the window, the timer and the queue are all.
-EventWait::EventWait(SDL_Window*, const TerminationSignals&)
-    : system_(std::make_unique<System>(System{UniqueHandle(make_precise_timer())})) {}
+EventWait::EventWait(WindowSystem&)
+    : waiter_(std::make_unique<Waiter>(Waiter{UniqueHandle(make_precise_timer())})) {}
 
 EventWait::~EventWait() = default;
 
 void EventWait::until(Clock::time_point deadline) {
-  wait_on_messages(system_->timer.get(), deadline);
+  wait_on_messages(waiter_->timer.get(), deadline);
 }
 
 }  // namespace tolmarin

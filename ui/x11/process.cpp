@@ -1,4 +1,5 @@
-// SIGTERM and SIGINT through a self-pipe, so a wait on the window system wakes for them too.
+// The process made safe to run under X however it was started: standard streams that exist, and
+// termination signals that a wait can watch.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,11 +9,12 @@
 #include <stdexcept>
 
 #include "ui/target_platform.h"
-#include "ui/termination_signals.h"
+#include "ui/x11/native.h"
 
 namespace tolmarin {
 namespace {
 
+constexpr int kStandardDescriptors = 3;
 constexpr int kSignals[] = {SIGTERM, SIGINT};
 
 // A signal handler can reach nothing but process-wide state; these two are the only such state.
@@ -29,6 +31,22 @@ void on_signal(int) {
 }
 
 }  // namespace
+
+// With a standard descriptor closed, the next file opened would take its number, and whatever is
+// written to "stderr" would go into it: the X connection, as protocol bytes.
+void make_standard_streams_safe() {
+  // Lower descriptors are open by the time each is reached, so open() hands out this very one.
+  for (int fd = 0; fd < kStandardDescriptors; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // Left closed if even /dev/null cannot be opened; nothing better can take its place.
+      // NOLINTNEXTLINE(android-cloexec-open): it must survive as the standard stream it stands for.
+      static_cast<void>(open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY));
+    }
+  }
+  // A write to a closed pipe, such as an error stream whose reader went away, fails with EPIPE
+  // instead of ending the process with a status no one documented.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 TerminationSignals::TerminationSignals() {
   int fds[2];

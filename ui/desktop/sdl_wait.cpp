@@ -1,9 +1,11 @@
 // SDL's own event wait, when the platform's cannot be had.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <thread>
 
-#include "ui/event_wait.h"
+#include "ui/desktop/event_wait.h"
 
 namespace tolmarin {
 namespace {
