@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -121,7 +122,7 @@ class SurfaceGeometry {
     const std::uint8_t shadows[] = {kOuterShadowGrey, kInnerShadowGrey};
     const std::uint8_t lights[] = {kOuterLightGrey, kInnerLightGrey};
     std::array<BorderStrip, 8> strips{};
-    for (int ring = 0; ring < 2; ++ring) {
+    for (std::size_t ring = 0; ring < 2; ++ring) {
       const int in = depths[ring];
       const int out = depths[ring + 1];
       const int thickness = out - in;

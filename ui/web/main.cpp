@@ -39,9 +39,13 @@ struct Program {
 // Runs a program's steps from the browser's timers, and owns the program until it ends.
 class PageDriver {
  public:
+  // Its timers and SDL's event watch hold its address.
   PageDriver() = default;
+  ~PageDriver() = default;
   PageDriver(const PageDriver&) = delete;
   PageDriver& operator=(const PageDriver&) = delete;
+  PageDriver(PageDriver&&) = delete;
+  PageDriver& operator=(PageDriver&&) = delete;
 
   // Opens the window and runs the first step now, so that the page shows the first frame at once.
   void start() {
@@ -111,7 +115,8 @@ class PageDriver {
 }  // namespace
 }  // namespace tolmarin
 
-int main() {
+// Only running out of memory while writing a failure's line escapes, and aborting is right then.
+int main() {  // NOLINT(bugprone-exception-escape)
   // Outlives main: the program runs from its timers once main has returned, and the page calls
   // main again to start a new one after the last has ended.
   static tolmarin::PageDriver driver;
