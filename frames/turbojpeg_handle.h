@@ -1,6 +1,6 @@
 // Owners of TurboJPEG's handles and buffers, shared by the viewer's decoder, the renderer's encoder
-// and the tests' decoder. TurboJPEG keeps libjpeg's longjmp inside itself and reports failure by
-// its return codes, so every call is plain C++ to its caller.
+// and the tests' decoder. TurboJPEG catches libjpeg's errors inside itself and reports failure by
+// its return codes, so nothing unwinds through C code and every caller is plain C++.
 #pragma once
 
 #include <turbojpeg.h>
