@@ -30,7 +30,7 @@ struct PictureSize {
   int height;
 };
 
-// What libjpeg had to say about a picture it could not decode.
+// What the JPEG library had to say about a picture it could not decode.
 class JpegError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

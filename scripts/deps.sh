@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config dpkg-dev file
-  libsdl2-dev libjpeg62-turbo-dev libcairo2-dev
+  libsdl2-dev libturbojpeg0-dev libcairo2-dev
   libx11-dev libxtst-dev xvfb xauth
   libgtest-dev valgrind
   lintian appstream desktop-file-utils man-db groff-base

@@ -21,7 +21,7 @@ readonly toolchain_file
 readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_file")
 readonly required_files=(
   include/SDL2/SDL.h lib/libSDL2.a lib/pkgconfig/sdl2.pc
-  include/jpeglib.h lib/libjpeg.a
+  include/turbojpeg.h lib/libturbojpeg.a lib/pkgconfig/libturbojpeg.pc
 )
 readonly log_name=web-deps
 # shellcheck source=scripts/debian-sources.sh
@@ -36,9 +36,9 @@ compiler_identity() {
   dpkg-query -W -f='${Package} ${Version}\n' emscripten
 }
 
-# No SIMD: libjpeg-turbo has none for wasm.
+# The viewer links the static TurboJPEG library. No SIMD: libjpeg-turbo has none for wasm.
 build_libjpeg_turbo() {
-  cmake_install "$@" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  cmake_install "$@" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=ON
 }
 
 # SDL's emscripten video driver shows the window surface in a canvas. No threads: the viewer is

@@ -21,7 +21,7 @@ readonly toolchain_dir="$script_dir/../cmake/toolchains"
 readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_dir"/mingw-*.cmake)
 readonly required_files=(
   include/SDL2/SDL.h lib/libSDL2.a lib/libSDL2main.a lib/pkgconfig/sdl2.pc
-  include/jpeglib.h lib/libjpeg.a
+  include/turbojpeg.h lib/libturbojpeg.a lib/pkgconfig/libturbojpeg.pc
 )
 readonly log_name=windows-deps
 # shellcheck source=scripts/debian-sources.sh
@@ -49,10 +49,11 @@ compiler_identity() {
   cmake --version | head -n 1
 }
 
-# REQUIRE_SIMD turns a missing nasm into an error instead of a slow decoder.
+# The viewer links the static TurboJPEG library. REQUIRE_SIMD turns a missing nasm into an error
+# instead of a slow decoder.
 build_libjpeg_turbo() {
   cmake_install "$@" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
-    -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm
+    -DWITH_TURBOJPEG=ON -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
 # DirectX, WASAPI and XInput stay out too, for fewer DLL imports: SDL's Windows driver shows the

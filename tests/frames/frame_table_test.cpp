@@ -149,16 +149,19 @@ TEST(DecodeFrame, DamagedPictureIsAnInternalErrorNamingTheFrame) {
     const char* reason;
   } cases[] = {
       {"empty", {}, ""},
-      {"not a JPEG", not_jpeg, ""},
+      {"not a JPEG", not_jpeg, "Not a JPEG file"},
       {"header only", {good.begin(), good.begin() + 600}, ""},
-      {"truncated", {good.begin(), good.begin() + good.size() / 2}, ""},
-      {"corrupt scan", corrupt_scan, ""},
+      // Both only warned about by the library, and failures here.
+      {"truncated", {good.begin(), good.begin() + good.size() / 2}, "Premature end of JPEG file"},
+      {"corrupt scan", corrupt_scan, "Corrupt JPEG data"},
       {"one row short", with_height(good, kFrameHeightPixels - 1), "size 512x383"},
   };
+  const std::string prefix = "frame 7 cannot be decoded: ";
   for (const auto& c : cases) {
     const std::string message =
         internal_error_of([&] { decode_frame(7, c.jpeg, PixelLayout::kBgrx); });
-    EXPECT_EQ(message.rfind("frame 7 cannot be decoded: ", 0), 0u) << c.what << ": " << message;
+    EXPECT_EQ(message.rfind(prefix, 0), 0u) << c.what << ": " << message;
+    EXPECT_GT(message.size(), prefix.size()) << c.what << ": no reason given";
     EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
   }
   EXPECT_EQ(internal_error_of([&] { decode_frame(7, good, PixelLayout::kBgrx); }), "");

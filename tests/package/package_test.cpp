@@ -79,7 +79,7 @@ TEST_F(Package, InstallsTheProgramWithAMenuEntryAndIconsThatFindIt) {
 TEST_F(Package, DeclaresTheLibrariesTheViewerNeeds) {
   EXPECT_EQ(package().field("Package"), "tolmarin");
   const std::string depends = package().field("Depends");
-  for (const char* library : {"libsdl2-2.0-0", "libjpeg62-turbo"}) {
+  for (const char* library : {"libsdl2-2.0-0", "libturbojpeg0"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << "Depends: " << depends;
   }
   for (const char* field : {"Maintainer", "Section", "Description"}) {

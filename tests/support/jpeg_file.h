@@ -1,4 +1,4 @@
-// Decodes a JPEG file to RGB with libjpeg's default settings.
+// Decodes a JPEG file to RGB with libjpeg's default settings, through TurboJPEG.
 #pragma once
 
 #include <filesystem>

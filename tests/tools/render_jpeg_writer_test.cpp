@@ -1,5 +1,5 @@
-// The encoder at its edges: pictures libjpeg refuses, whose error must come back as an exception
-// thrown after libjpeg has returned, and a picture far smaller than a frame.
+// The encoder at its edges: pictures the library refuses, whose error must come back as an
+// exception with the library's own message, and a picture far smaller than a frame.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -20,14 +20,15 @@ RgbImage black_image(int width, int height) {
           std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, 0)};
 }
 
-TEST(EncodeJpeg, RefusedPictureIsLibjpegsOwnMessage) {
+TEST(EncodeJpeg, RefusedPictureIsTheLibrarysOwnMessage) {
   const struct {
     const char* what = "";
     RgbImage image;
     const char* reason = "";
   } cases[] = {
-      {"no columns", black_image(0, 16), "Empty JPEG image"},
-      {"no rows", black_image(16, 0), "Empty JPEG image"},
+      // TurboJPEG refuses these before libjpeg sees them.
+      {"no columns", black_image(0, 16), "Invalid argument"},
+      {"no rows", black_image(16, 0), "Invalid argument"},
       {"too wide", black_image(kTooWidePixels, 1), "65500"},
   };
   for (const auto& c : cases) {
@@ -42,8 +43,8 @@ TEST(EncodeJpeg, RefusedPictureIsLibjpegsOwnMessage) {
   }
 }
 
-// Far smaller than a frame, so the output buffer never grows and only its final trim sets the
-// length: the bytes must end exactly at the end-of-image marker.
+// Far smaller than a frame, so the output buffer never grows and only the size TurboJPEG reports
+// sets the length: the bytes must end exactly at the end-of-image marker.
 TEST(EncodeJpeg, SmallPictureEndsAtItsEndMarker) {
   const std::vector<std::uint8_t> jpeg = encode_jpeg(black_image(16, 16));
   ASSERT_GE(jpeg.size(), 4u);
