@@ -118,6 +118,31 @@ void paint_rim(cairo_t* cr, cairo_pattern_t* mask, Vec2 offset, const Rgb& colou
   cairo_paint_with_alpha(cr, alpha);
 }
 
+// The widths a wire is stroked with: its outline, its body and the highlight along it.
+struct WireWidths {
+  double outline;
+  double body;
+  double highlight;
+};
+
+// Strokes the current path as a round wire: a dark outline, the body over it, and a highlight
+// moved towards the light by `highlight_offset`. Consumes the path.
+void stroke_wire(cairo_t* cr, const Shade& shade, WireWidths widths, Vec2 highlight_offset,
+                 double highlight_alpha) {
+  set_rgb(cr, shade.line);
+  cairo_set_line_width(cr, widths.outline);
+  cairo_stroke_preserve(cr);
+  set_rgb(cr, shade.base);
+  cairo_set_line_width(cr, widths.body);
+  cairo_stroke_preserve(cr);
+  cairo_save(cr);
+  cairo_translate(cr, highlight_offset.x, highlight_offset.y);
+  set_rgb(cr, shade.light, highlight_alpha);
+  cairo_set_line_width(cr, widths.highlight);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 // Fills the current path with `fill` and outlines it in the head's line colour.
 void fill_and_outline(cairo_t* cr, cairo_pattern_t* fill, double line_width) {
   cairo_set_source(cr, fill);
@@ -395,18 +420,7 @@ void draw_spring_half(cairo_t* cr, double lift, bool front) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (front) {
-      set_rgb(cr, s.line);
-      cairo_set_line_width(cr, kWire + 1.2);
-      cairo_stroke_preserve(cr);
-      set_rgb(cr, s.base);
-      cairo_set_line_width(cr, kWire);
-      cairo_stroke_preserve(cr);
-      cairo_save(cr);
-      cairo_translate(cr, -0.3, -0.7);
-      set_rgb(cr, s.light, 0.9);
-      cairo_set_line_width(cr, 1.2);
-      cairo_stroke(cr);
-      cairo_restore(cr);
+      stroke_wire(cr, s, {kWire + 1.2, kWire, 1.2}, {-0.3, -0.7}, 0.9);
     } else {
       set_rgb(cr, s.line);
       cairo_set_line_width(cr, kWire + 1.0);
@@ -584,16 +598,7 @@ void draw_return_spring(cairo_t* cr, const CopyPose& pose) {
     cairo_line_to(cr, p.x, p.y);
   }
   cairo_line_to(cr, anchor.x, anchor.y);
-  set_rgb(cr, kBlueGrey.line);
-  cairo_set_line_width(cr, 3.0);
-  cairo_stroke_preserve(cr);
-  set_rgb(cr, kBlueGrey.base);
-  cairo_set_line_width(cr, 1.8);
-  cairo_stroke_preserve(cr);
-  cairo_translate(cr, -0.2, -0.4);
-  set_rgb(cr, kBlueGrey.light, 0.8);
-  cairo_set_line_width(cr, 0.6);
-  cairo_stroke(cr);
+  stroke_wire(cr, kBlueGrey, {3.0, 1.8, 0.6}, {-0.2, -0.4}, 0.8);
   cairo_restore(cr);
   // The anchor: a fixed boss with a pin.
   cairo_save(cr);
