@@ -27,7 +27,10 @@ void print_machine(const char* command) {
   const tolmarin::bench::Machine m = tolmarin::bench::describe_machine();
   std::printf("machine: %s, %u cores, %s\n", m.cpu_model.c_str(), m.cores, m.kernel.c_str());
   std::printf("X server: %s\n", m.x_server.c_str());
-  std::printf("command: %s\nviewer: %s\n", command, TOLMARIN_VIEWER_PATH);
+  // Relative to where it runs: a figure's page names no folder of the machine it was taken on.
+  const std::filesystem::path viewer = std::filesystem::path(TOLMARIN_VIEWER_PATH)
+                                           .lexically_relative(std::filesystem::current_path());
+  std::printf("command: %s\nviewer: %s\n", command, viewer.c_str());
   std::printf("load average at start: %s\n\n", tolmarin::bench::load_average().c_str());
   std::fflush(stdout);
 }
