@@ -30,11 +30,17 @@ if(have_cf_protection)
   add_compile_options(-fcf-protection)
 endif()
 
-# The checked string and memory functions exist only in optimised code, so Debug and a build with
-# no build type are optimised for debugging (-Og) rather than not at all. AddressSanitizer does
-# not work with them and checks the same accesses more closely, so the sanitizer build goes
-# without.
-if(NOT TOLMARIN_SANITIZE)
+# The checked string and memory functions exist only in optimised code, so a build whose flags
+# choose no optimisation level (Debug, or no build type) is optimised for debugging (-Og) rather
+# than not at all. A level in the flags a packager or user gives is theirs and stays in effect; one
+# of -O0 goes without the checks, which would only warn. AddressSanitizer does not work with them
+# and checks the same accesses more closely, so the sanitizer build goes without.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+set(given_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+string(REGEX MATCHALL "(^| )-O[^ ]*" given_levels "${given_flags}")
+list(POP_BACK given_levels given_level)
+string(STRIP "${given_level}" given_level)
+if(NOT TOLMARIN_SANITIZE AND NOT given_level STREQUAL "-O0")
   # A level the distribution sets already, in its compiler (Ubuntu's defines 3) or in the flags it
   # builds with, is kept; level 2 only where none is set.
   include(CheckCXXSourceCompiles)
@@ -45,7 +51,9 @@ if(NOT TOLMARIN_SANITIZE)
   if(NOT fortify_source_preset)
     add_compile_options(-D_FORTIFY_SOURCE=2)
   endif()
-  add_compile_options("$<$<OR:$<CONFIG:Debug>,$<CONFIG:>>:-Og>")
+  if(given_level STREQUAL "")
+    add_compile_options(-Og)
+  endif()
 endif()
 
 # Full RELRO and immediate binding are ELF matters; PE linkers ignore -z with a warning only, so

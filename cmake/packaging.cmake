@@ -1,5 +1,7 @@
-# Install layout (program, menu entry, icons, manual page, AppStream metadata, copyright and
-# changelog) and the Debian package CPack builds from it.
+# Install layout (program, menu entry, icons, manual page, AppStream metadata) and the Debian
+# package CPack builds from it. The files only Debian wants (its copyright format, its changelog,
+# the lintian overrides) are the install component `debian`, which a plain install leaves out and
+# only the Debian package adds (see cpack_options.cmake).
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME tolmarin)
@@ -63,7 +65,8 @@ string(STRIP "${CMAKE_MATCH_2}" license_text)
 string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
 string(REPLACE "\n" "\n " license_text " ${license_text}")
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/copyright.in ${package_folder}/copyright @ONLY)
-install(FILES ${package_folder}/copyright DESTINATION ${doc_destination})
+install(FILES ${package_folder}/copyright DESTINATION ${doc_destination}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 # Debian wants the manual page and the changelog compressed at the highest level, with no name or
 # time stamp in the gzip header.
@@ -85,11 +88,12 @@ foreach(document data/tolmarin.1 data/debian/changelog)
 endforeach()
 add_custom_target(tolmarin_documents ALL DEPENDS ${compressed_documents})
 install(FILES ${package_folder}/tolmarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${package_folder}/changelog.Debian.gz DESTINATION ${doc_destination})
+install(FILES ${package_folder}/changelog.Debian.gz DESTINATION ${doc_destination}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 # What lintian reports that does not apply, each with the reason.
 install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME ${CPACK_PACKAGE_NAME})
+        RENAME ${CPACK_PACKAGE_NAME} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_VENDOR "Tolmarin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated illustration of a cam-driven valve mechanism")
@@ -102,6 +106,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+# The install CPack makes for the Debian package and no other: cpack_options.cmake adds it to the
+# ordinary one when the generator is DEB.
+set(CPACK_TOLMARIN_DEBIAN_INSTALL "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

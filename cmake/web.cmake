@@ -31,20 +31,8 @@ function(tolmarin_add_web_program name frames scale)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
 
-# The window's caption, which the page shows as its title before the program sets it too: read
-# from the one place it is written.
-function(tolmarin_read_caption out)
-  set(header ${PROJECT_SOURCE_DIR}/engine/illustration.h)
-  file(STRINGS ${header} line REGEX "kCaption = \"")
-  string(REGEX REPLACE ".*kCaption = \"([^\"]*)\".*" "\\1" caption "${line}")
-  if(caption STREQUAL "" OR caption STREQUAL line)
-    message(FATAL_ERROR "found no caption in ${header}")
-  endif()
-  set(${out} "${caption}" PARENT_SCOPE)
-endfunction()
-
 function(tolmarin_add_web_page standard high_density)
-  tolmarin_read_caption(TOLMARIN_CAPTION)
+  # The window's caption, TOLMARIN_CAPTION, is the page's title before the program sets it too.
   set(TOLMARIN_STANDARD_PROGRAM ${standard}.js)
   set(TOLMARIN_HIGH_DENSITY_PROGRAM ${high_density}.js)
   set(page ${PROJECT_BINARY_DIR}/index.html)

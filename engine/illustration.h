@@ -3,6 +3,9 @@
 
 #include <string>
 
+// kCaption, the window's caption, which the page shows too; written by CMake.
+#include "engine/caption.h"
+
 namespace tolmarin {
 
 constexpr int kFrameCount = 24;
@@ -13,8 +16,6 @@ constexpr int kFrameHeightPixels = 384;
 // same picture, sharper, under the same file names in this subfolder of the assets folder.
 constexpr int kHighDensityFrameScale = 2;
 constexpr const char* kHighDensityFramesFolder = "2x";
-
-constexpr const char* kCaption = "Tolmarin            SpaceBar + - / * mouse           ESC to Quit";
 
 // The file of frame `number` (1..24) in the assets folder: frame01.jpg ... frame24.jpg.
 inline std::string frame_file_name(int number) {
