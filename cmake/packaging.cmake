@@ -1,7 +1,8 @@
 # Install layout (program, menu entry, icons, manual page, AppStream metadata) and the Debian
 # package CPack builds from it. The files only Debian wants (its copyright format, its changelog,
 # the lintian overrides) are the install component `debian`, which a plain install leaves out and
-# only the Debian package adds (see cpack_options.cmake).
+# only the Debian package adds; the licence file is the component `license`, which only the
+# Debian package leaves out (see cpack_options.cmake).
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME tolmarin)
@@ -68,6 +69,10 @@ configure_file(${PROJECT_SOURCE_DIR}/data/debian/copyright.in ${package_folder}/
 install(FILES ${package_folder}/copyright DESTINATION ${doc_destination}
         COMPONENT debian EXCLUDE_FROM_ALL)
 
+# The licence as it stands, for every install but the Debian package, which states it in the
+# copyright file above instead: lintian takes a second copy for an extra licence file.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_destination} COMPONENT license)
+
 # Debian wants the manual page and the changelog compressed at the highest level, with no name or
 # time stamp in the gzip header.
 find_program(GZIP_COMMAND gzip REQUIRED)
@@ -106,9 +111,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
-# The install CPack makes for the Debian package and no other: cpack_options.cmake adds it to the
-# ordinary one when the generator is DEB.
-set(CPACK_TOLMARIN_DEBIAN_INSTALL "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+# The install CPack makes for the Debian package, which cpack_options.cmake puts in place of the
+# ordinary one when the generator is DEB: the files without a component of their own, and Debian's.
+set(CPACK_TOLMARIN_DEBIAN_INSTALL "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+                                  "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
