@@ -1,5 +1,6 @@
 // How the program ends in the page: Escape or a double-click stops the animation for good and
-// shows the end notice, whose button loads the page again.
+// shows the end notice, whose button starts the program again in place, without loading the
+// page.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -75,12 +76,18 @@ for (const ending of ENDINGS) {
       const hashes = new Set(still.map((s) => s.hash));
       assert.ok(hashes.size <= 1, `the canvas changed ${hashes.size - 1} times after the end`);
 
-      await Promise.all([
-        viewer.page.waitForNavigation({ waitUntil: 'load' }),
-        viewer.page.click('#restart'),
-      ]);
-      await viewer.afterLoad();
+      // A page loaded afresh would have lost this.
+      await viewer.page.evaluate(() => { window.__beforeRestart = true; });
+      await viewer.page.click('#restart');
       assert.notEqual(await viewer.watch.waitUntilRunning(REACTION_TIMEOUT_MS), null, 'not running after the restart');
       assert.equal(await viewer.visible('#ended'), false, 'the end notice shows after the restart');
+      assert.equal(await viewer.page.evaluate(() => window.__beforeRestart), true, 'the page loaded again');
+      assert.equal(await viewer.page.evaluate(() => document.activeElement?.id), 'canvas',
+        'the restarted program lacks the keys');
+      // The program started afresh hears the keys and the pointer as the first did.
+      await ending.act(viewer);
+      await viewer.page
+        .waitForFunction(() => document.documentElement.dataset.state === 'ended', { timeout: REACTION_TIMEOUT_MS })
+        .catch(() => assert.fail(`${ending.name} did not end the restarted program`));
     }));
 }
