@@ -1,8 +1,8 @@
 #!/usr/bin/env node
-// Serves a folder over HTTP on 127.0.0.1, gzipped where the browser takes it, so the browser
-// build can be tried with `node scripts/web-serve.mjs dist/web` (a page that loads WebAssembly
-// will not run from file://). The browser tests and benchmark import serve() and start it
-// in-process on a free port.
+// Serves a folder over HTTP on 127.0.0.1, gzipped where the browser takes it and revalidated by
+// ETag, so the browser build can be tried with `node scripts/web-serve.mjs dist/web` (a page that
+// loads WebAssembly will not run from file://). The browser tests and benchmark import serve() and
+// start it in-process on a free port, with the headers and types of the host they play.
 import { createServer } from 'node:http';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
@@ -21,6 +21,7 @@ const CONTENT_TYPES = {
   '.wasm': 'application/wasm',
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
   '.jpg': 'image/jpeg',
@@ -30,7 +31,9 @@ const CONTENT_TYPES = {
 };
 const FALLBACK_TYPE = 'application/octet-stream';
 // JPEG and PNG are compressed already: gzip would only cost time.
-const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.css', '.json', '.svg', '.txt']);
+const COMPRESSIBLE = new Set([
+  '.html', '.js', '.mjs', '.wasm', '.css', '.json', '.webmanifest', '.svg', '.txt',
+]);
 
 const gzipAsync = promisify(gzip);
 
@@ -114,16 +117,29 @@ class GzipCache {
   }
 }
 
+// One tag per version of a file and per coding, so that a cache revalidates what it holds.
+function entityTag(info, coding) {
+  return `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}-${coding}"`;
+}
+
+// True when the If-None-Match header names `tag` (or any tag, as "*").
+function matchesTag(header, tag) {
+  if (!header) return false;
+  return header.split(',').some((entry) => {
+    const candidate = entry.trim().replace(/^W\//, '');
+    return candidate === '*' || candidate === tag;
+  });
+}
+
 function sendError(response, status) {
   const body = `${status}\n`;
-  response.writeHead(status, {
-    'Content-Type': 'text/plain; charset=utf-8',
-    'Content-Length': Buffer.byteLength(body),
-  });
+  response.setHeader('Content-Type', 'text/plain; charset=utf-8');
+  response.setHeader('Content-Length', Buffer.byteLength(body));
+  response.writeHead(status);
   response.end(body);
 }
 
-async function handle(request, response, mounts, cache) {
+async function handle(request, response, mounts, cache, host) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.setHeader('Allow', 'GET, HEAD');
     throw new HttpError(405);
@@ -131,22 +147,40 @@ async function handle(request, response, mounts, cache) {
   const { root, rest } = findMount(mounts, pathSegments(request.url));
   const { file, info } = await resolveFile(root, rest);
   const extension = extname(file).toLowerCase();
-  let body = await readFile(file);
   const headers = {
-    'Content-Type': CONTENT_TYPES[extension] ?? FALLBACK_TYPE,
-    // A rebuilt page shows on the next load.
+    'Content-Type': host.types[extension] ?? CONTENT_TYPES[extension] ?? FALLBACK_TYPE,
+    // A rebuilt page shows on the next load; an unchanged file costs a 304.
     'Cache-Control': 'no-cache',
+    ...host.headers,
   };
-  if (COMPRESSIBLE.has(extension)) {
-    headers.Vary = 'Accept-Encoding';
-    if (acceptsGzip(request.headers['accept-encoding'])) {
+  const gzipped = COMPRESSIBLE.has(extension) && acceptsGzip(request.headers['accept-encoding']);
+  if (COMPRESSIBLE.has(extension)) headers.Vary = 'Accept-Encoding';
+  headers.ETag = entityTag(info, gzipped ? 'gzip' : 'identity');
+  let status = 304;
+  let body = null;
+  if (!matchesTag(request.headers['if-none-match'], headers.ETag)) {
+    status = 200;
+    body = await readFile(file);
+    if (gzipped) {
       body = await cache.get(file, info, body);
       headers['Content-Encoding'] = 'gzip';
     }
+    headers['Content-Length'] = body.length;
   }
-  headers['Content-Length'] = body.length;
-  response.writeHead(200, headers);
-  response.end(request.method === 'HEAD' ? undefined : body);
+  // Set one by one, so that the response can tell its headers when it is counted.
+  for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+  response.writeHead(status);
+  response.end(request.method === 'HEAD' || body === null ? undefined : body);
+}
+
+// The bytes a response put on the wire: its status line, the headers set here (Node's own Date
+// and Connection lines aside, some 60 bytes) and its body.
+function sentBytes(response, bodyBytes) {
+  const head = Object.entries(response.getHeaders())
+    .map(([name, value]) => `${name}: ${value}\r\n`)
+    .join('');
+  return Buffer.byteLength(`HTTP/1.1 ${response.statusCode} ${response.statusMessage}\r\n${head}\r\n`) +
+    bodyBytes;
 }
 
 async function mountOf(prefix, folder) {
@@ -157,8 +191,12 @@ async function mountOf(prefix, folder) {
 }
 
 // Serves `folder` at / and each folder of `extraRoutes` ({'/prefix/': folder}) under its prefix.
-// Port 0 takes a free port. Resolves to {url, close}, url ending in "/".
-export async function serve(folder, port = 0, extraRoutes = {}) {
+// Port 0 takes a free port. `host` plays a particular web host: `headers` go on every file's
+// response (a Content-Security-Policy, say), `types` map extensions to other Content-Types, and
+// `onResponse({path, status, bytes})` hears of every response sent. Resolves to {url, close},
+// url ending in "/".
+export async function serve(folder, port = 0, extraRoutes = {}, host = {}) {
+  const hostSettings = { headers: {}, types: {}, onResponse: () => {}, ...host };
   const mounts = [await mountOf('/', folder)];
   for (const [prefix, extra] of Object.entries(extraRoutes)) {
     mounts.push(await mountOf(prefix, extra));
@@ -166,7 +204,28 @@ export async function serve(folder, port = 0, extraRoutes = {}) {
   mounts.sort((a, b) => b.segments.length - a.segments.length);
   const cache = new GzipCache();
   const server = createServer((request, response) => {
-    handle(request, response, mounts, cache).catch((error) => {
+    let bodyBytes = 0;
+    const write = response.write.bind(response);
+    const end = response.end.bind(response);
+    const count = (chunk) => {
+      if (chunk && typeof chunk !== 'function') bodyBytes += Buffer.byteLength(chunk);
+    };
+    response.write = (chunk, ...rest) => {
+      count(chunk);
+      return write(chunk, ...rest);
+    };
+    response.end = (chunk, ...rest) => {
+      count(chunk);
+      return end(chunk, ...rest);
+    };
+    response.on('finish', () => {
+      hostSettings.onResponse({
+        path: request.url.split(/[?#]/, 1)[0],
+        status: response.statusCode,
+        bytes: sentBytes(response, bodyBytes),
+      });
+    });
+    handle(request, response, mounts, cache, hostSettings).catch((error) => {
       if (response.headersSent) {
         response.destroy();
       } else {

@@ -1,6 +1,8 @@
-// The browser build's figures beside their limits: how soon the page shows its first frame, how
-// many bytes it needs, and how much CPU Chromium spends playing it against a minimal page that
-// only draws the frames. It reports; it is not a test, and exits 0 whatever the figures.
+// The browser build's figures beside their limits: how soon the page shows its still first frame
+// on a slow link and the program's first frame on a fast one, whether the program's frame takes the
+// still's place without a change, how many bytes a first visit costs, and how much CPU Chromium
+// spends playing it against a minimal page that only draws the frames. It reports; it is not a
+// test, and exits 0 whatever the figures.
 //
 // Run after `make web`, with the browser tests' packages installed (tests/web/install.sh):
 //   node bench/web/bench.mjs
@@ -18,17 +20,30 @@ import {
   DIST_DIR,
   installFrameWatch,
   launchBrowser,
+  programScale,
+  STRICT_HOST,
 } from '../../tests/web/support/index.mjs';
 
 const BENCH_DIR = dirname(fileURLToPath(import.meta.url));
 
 const FIRST_FRAME_LIMIT_MS = 300;
+const SLOW_STILL_LIMIT_MS = 1000;
 const TRANSFER_LIMITS_BYTES = { 1: 1.2e6, 2: 3.5e6 };
 const CPU_RATIO_LIMIT = 1.2;
+// The program's frame is the still's very pixels.
+const HANDOVER_LIMIT = 0;
 
+// A slow mobile link: 1.6 Mbit/s either way, 150 ms from request to response.
+const SLOW_LINK = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 1.6e6 / 8,
+};
 const FIRST_FRAME_NAVIGATIONS = 7;
-// The in-page watch looks this often for the first frame: as often as nested timers run.
-const FIRST_FRAME_POLL_MS = 4;
+const SLOW_NAVIGATIONS = 3;
+// The in-page watch looks this often: as often as nested timers run.
+const WATCH_POLL_MS = 4;
 const CPU_ROUNDS = 5;
 const CPU_SPAN_MS = 10000;
 // After loading: the frames are decoded by then, so what is measured is playing.
@@ -36,6 +51,7 @@ const CPU_SETTLE_MS = 3000;
 // Two looks at the canvas this far apart tell whether it is playing.
 const PLAYING_CHECK_MS = 300;
 const NAVIGATION_TIMEOUT_MS = 15000;
+const SLOW_NAVIGATION_TIMEOUT_MS = 60000;
 const VIEWPORT = { width: 800, height: 600 };
 const BYTES_PER_MEGABYTE = 1e6;
 
@@ -85,29 +101,41 @@ function cpuSecondsBetween(before, after) {
   return ticks / CLOCK_TICKS_PER_SECOND;
 }
 
-async function newTab(browser, scale) {
+// A tab as a first visit sees the page: past the service worker an earlier tab registered, and
+// with the browser's cache off; over `link` if given, and with the in-page watch if `watch`.
+async function newTab(browser, dpr, { link = null, watch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ ...VIEWPORT, deviceScaleFactor: scale });
+  await page.setViewport({ ...VIEWPORT, deviceScaleFactor: dpr });
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+  if (link) await cdp.send('Network.emulateNetworkConditions', link);
+  if (!watch) return { page, cdp };
+  await page.evaluateOnNewDocument(installFrameWatch, {
+    pollMs: WATCH_POLL_MS,
+    stopAfterFirstContent: false,
+    border: canvasGeometry(programScale(dpr)).border,
+  });
   return { page, cdp };
 }
 
-// Milliseconds from navigation start to the first frame on the canvas, by the page's own clock.
-async function firstFrameTime(browser, url) {
-  const { page } = await newTab(browser, 1);
+// From the start of the navigation, by the page's own clock: when the still first frame was drawn,
+// and, unless only the still is asked for, when the program's first frame was, with how it
+// differs from the still and whether the canvas went blank in between.
+async function visit(browser, url, { dpr = 1, link = null, stillOnly = false } = {}) {
+  const { page } = await newTab(browser, dpr, { link, watch: true });
+  const timeout = link ? SLOW_NAVIGATION_TIMEOUT_MS : NAVIGATION_TIMEOUT_MS;
   try {
-    await page.evaluateOnNewDocument(installFrameWatch, {
-      pollMs: FIRST_FRAME_POLL_MS,
-      stopAfterFirstContent: true,
-      border: canvasGeometry(1).border,
-    });
-    await page.goto(url, { waitUntil: 'load', timeout: NAVIGATION_TIMEOUT_MS });
-    await page.waitForFunction(() => window.__frameWatch.first() !== null, {
-      timeout: NAVIGATION_TIMEOUT_MS,
-    });
-    return await page.evaluate(() => window.__frameWatch.first().t);
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout });
+    await page.waitForFunction(
+      (still) => document.documentElement.dataset[still ? 'still' : 'state'] === (still ? 'shown' : 'running'),
+      { timeout, polling: WATCH_POLL_MS }, stillOnly);
+    const handover = await page.evaluate(() => window.__frameWatch.judgeHandover());
+    const samples = await page.evaluate(() => window.__frameWatch.take());
+    const shown = samples.findIndex((s) => s.kind === 'content');
+    handover.blankSamples = shown < 0 ? 0 : samples.slice(shown).filter((s) => s.kind !== 'content').length;
+    return handover;
   } finally {
     await page.close();
   }
@@ -115,49 +143,30 @@ async function firstFrameTime(browser, url) {
 
 async function measureFirstFrame(browser, url) {
   // Not counted: fills the server's gzip cache and the system's file cache.
-  await firstFrameTime(browser, url);
-  const times = [];
-  for (let i = 0; i < FIRST_FRAME_NAVIGATIONS; ++i) times.push(await firstFrameTime(browser, url));
-  return times;
+  await visit(browser, url);
+  const visits = [];
+  for (let i = 0; i < FIRST_FRAME_NAVIGATIONS; ++i) visits.push(await visit(browser, url));
+  return visits;
 }
 
-// What loading the page at `scale` takes over the network, as the browser counts it (the bytes
-// received, response headers included), by path.
-async function measureTransfer(browser, url, scale) {
-  const { page, cdp } = await newTab(browser, scale);
-  const requests = new Map();
-  cdp.on('Network.responseReceived', ({ requestId, response }) => {
-    const headers = Object.fromEntries(
-      Object.entries(response.headers).map(([k, v]) => [k.toLowerCase(), v]));
-    requests.set(requestId, {
-      path: new URL(response.url).pathname,
-      encoding: headers['content-encoding'] ?? 'identity',
-    });
-  });
-  const finished = new Map();
-  cdp.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
-    finished.set(requestId, encodedDataLength);
-  });
+// What a first visit at `dpr` costs, counted by a server of its own (a fresh origin, which no
+// service worker has seen): every response's status line, headers and body, until the page has
+// its files kept for offline use, the service worker's fetches included. By path.
+async function measureTransfer(browser, dpr) {
+  const sent = [];
+  const server = await serve(DIST_DIR, 0, {}, { ...STRICT_HOST, onResponse: (r) => sent.push(r) });
+  const page = await browser.newPage();
   try {
-    await page.evaluateOnNewDocument(installFrameWatch, {
-      pollMs: FIRST_FRAME_POLL_MS,
-      stopAfterFirstContent: true,
-      border: canvasGeometry(scale).border,
-    });
-    await page.goto(url, { waitUntil: 'load', timeout: NAVIGATION_TIMEOUT_MS });
-    await page.waitForFunction(() => window.__frameWatch.first() !== null, {
-      timeout: NAVIGATION_TIMEOUT_MS,
-    });
+    await page.setViewport({ ...VIEWPORT, deviceScaleFactor: dpr });
+    await page.goto(server.url, { waitUntil: 'load', timeout: NAVIGATION_TIMEOUT_MS });
+    await page.waitForFunction(() => document.documentElement.dataset.offline === 'ready',
+      { timeout: NAVIGATION_TIMEOUT_MS });
     await page.waitForNetworkIdle({ timeout: NAVIGATION_TIMEOUT_MS });
   } finally {
     await page.close();
+    await server.close();
   }
-  return [...requests].map(([id, r]) => ({ ...r, bytes: finished.get(id) ?? 0 }));
-}
-
-// The page's own files among the requests: the document, the program's script and its module.
-function pageFiles(requests) {
-  return requests.filter((r) => r.path === '/' || /\/tolmarin(-2x)?\.(js|wasm)$/.test(r.path));
+  return sent;
 }
 
 function plainSize(path) {
@@ -253,36 +262,60 @@ async function main() {
   const browser = await launchBrowser();
   const rows = [];
   try {
-    const times = await measureFirstFrame(browser.browser, server.url);
+    const visits = await measureFirstFrame(browser.browser, server.url);
+    const times = visits.map((v) => v.programAt);
     const firstFrame = median(times);
     rows.push([
-      `navigation to first frame, median of ${times.length}`,
+      `navigation to the program's first frame, ratio 1, median of ${times.length}`,
       `${firstFrame.toFixed(1)} ms (min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)})`,
       `${FIRST_FRAME_LIMIT_MS} ms`,
       verdict(firstFrame <= FIRST_FRAME_LIMIT_MS),
     ]);
+    rows.push([`  the still before it, median`, `${median(visits.map((v) => v.stillAt)).toFixed(1)} ms`, '', '']);
 
-    for (const scale of [1, 2]) {
-      const requests = await measureTransfer(browser.browser, server.url, scale);
-      const files = pageFiles(requests);
-      const gzipped = files.reduce((sum, r) => sum + r.bytes, 0);
-      const plain = files.reduce((sum, r) => sum + plainSize(r.path), 0);
-      const encodings = [...new Set(files.map((r) => r.encoding))].join(', ');
-      rows.push([
-        `transfer at ratio ${scale}: ${files.map((r) => r.path).join(' ')} (${encodings})`,
-        `${megabytes(gzipped)} (plain ${megabytes(plain)})`,
-        megabytes(TRANSFER_LIMITS_BYTES[scale]),
-        verdict(gzipped <= TRANSFER_LIMITS_BYTES[scale]),
-      ]);
-      const others = requests.filter((r) => !files.includes(r));
-      if (others.length > 0) {
-        rows.push([
-          `  other requests at ratio ${scale}: ${others.map((r) => r.path).join(' ')}`,
-          megabytes(others.reduce((sum, r) => sum + r.bytes, 0)),
-          '',
-          '',
-        ]);
+    const handovers = [...visits];
+    for (const dpr of [1, 2]) {
+      const stills = [];
+      for (let i = 0; i < SLOW_NAVIGATIONS; ++i) {
+        stills.push((await visit(browser.browser, server.url, { dpr, link: SLOW_LINK, stillOnly: true })).stillAt);
       }
+      const still = median(stills);
+      rows.push([
+        `slow link, ratio ${dpr}: navigation to the still, median of ${stills.length}`,
+        `${still.toFixed(0)} ms (${stills.map((t) => t.toFixed(0)).join(', ')})`,
+        `${SLOW_STILL_LIMIT_MS} ms`,
+        verdict(still <= SLOW_STILL_LIMIT_MS),
+      ]);
+      const full = await visit(browser.browser, server.url, { dpr, link: SLOW_LINK });
+      handovers.push(full);
+      rows.push([`  and to the program's first frame, once`, `${(full.programAt / 1000).toFixed(2)} s`, '', '']);
+    }
+
+    // Every visit above, at both ratios: the program's first frame against the still it replaced.
+    const worst = Math.max(...handovers.map((h) => (h.sameSize ? h.largest : Infinity)));
+    const differing = Math.max(...handovers.map((h) => h.differing ?? Infinity));
+    const moved = handovers.filter((h) => !h.sameBox).length;
+    const blank = handovers.reduce((sum, h) => sum + h.blankSamples, 0);
+    rows.push([
+      `program's first frame against the still, ${handovers.length} visits: largest difference`,
+      `${worst} (${differing} pixels differ; canvas moved ${moved} times; ${blank} blank looks)`,
+      `${HANDOVER_LIMIT}`,
+      verdict(worst <= HANDOVER_LIMIT && moved === 0 && blank === 0),
+    ]);
+
+    for (const dpr of [1, 2]) {
+      const sent = await measureTransfer(browser.browser, dpr);
+      const bytes = sent.reduce((sum, r) => sum + r.bytes, 0);
+      const files = [...new Set(sent.filter((r) => r.status === 200).map((r) => r.path))];
+      const plain = files.reduce((sum, path) => sum + plainSize(path), 0);
+      const revalidated = sent.filter((r) => r.status === 304).length;
+      rows.push([
+        `transfer of a first visit at ratio ${dpr}, gzip, until kept offline`,
+        `${megabytes(bytes)} (plain ${megabytes(plain)})`,
+        megabytes(TRANSFER_LIMITS_BYTES[dpr]),
+        verdict(bytes <= TRANSFER_LIMITS_BYTES[dpr]),
+      ]);
+      rows.push([`  ${files.length} files sent whole, ${revalidated} revalidated (304)`, '', '', '']);
     }
 
     const shares = await measureCpu(browser.browser, {

@@ -68,6 +68,9 @@ TEST(Renderer, ReproducesTheCommittedIconsExactly) {
   write_icons(folder.path());
   std::vector<std::string> names{kWindowIconFileName};
   for (int size : kIconSizesPx) names.push_back(icon_file_name(size));
+  for (int size : kWebAppIconSizesPx) {
+    names.push_back((std::filesystem::path(kWebAppIconFolder) / icon_file_name(size)).string());
+  }
   for (const std::string& name : names) {
     const std::vector<char> fresh = read_file(folder.path() / name);
     const std::vector<char> committed =

@@ -1,5 +1,6 @@
 // How the program ends in the page: Escape or a double-click stops the animation for good and
-// shows the end notice, whose button loads the page again.
+// shows the end notice, whose button starts the program again in place, without loading the
+// page, as often as asked.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -75,12 +76,51 @@ for (const ending of ENDINGS) {
       const hashes = new Set(still.map((s) => s.hash));
       assert.ok(hashes.size <= 1, `the canvas changed ${hashes.size - 1} times after the end`);
 
-      await Promise.all([
-        viewer.page.waitForNavigation({ waitUntil: 'load' }),
-        viewer.page.click('#restart'),
-      ]);
-      await viewer.afterLoad();
+      // A page loaded afresh would have lost this.
+      await viewer.page.evaluate(() => { window.__beforeRestart = true; });
+      await viewer.page.click('#restart');
       assert.notEqual(await viewer.watch.waitUntilRunning(REACTION_TIMEOUT_MS), null, 'not running after the restart');
       assert.equal(await viewer.visible('#ended'), false, 'the end notice shows after the restart');
+      assert.equal(await viewer.page.evaluate(() => window.__beforeRestart), true, 'the page loaded again');
+      assert.equal(await viewer.page.evaluate(() => document.activeElement?.id), 'canvas',
+        'the restarted program lacks the keys');
+      // The program started afresh hears the keys and the pointer as the first did.
+      await ending.act(viewer);
+      await viewer.page
+        .waitForFunction(() => document.documentElement.dataset.state === 'ended', { timeout: REACTION_TIMEOUT_MS })
+        .catch(() => assert.fail(`${ending.name} did not end the restarted program`));
     }));
 }
+
+// Every event type's listener count on the canvas and the document, as "type:count" strings.
+async function listenerCounts(viewer) {
+  const counts = [];
+  for (const expression of ['document.getElementById("canvas")', 'document']) {
+    const { result } = await viewer.input.send('Runtime.evaluate', { expression });
+    const { listeners } = await viewer.input.send('DOMDebugger.getEventListeners', { objectId: result.objectId });
+    const byType = new Map();
+    for (const l of listeners) byType.set(l.type, (byType.get(l.type) ?? 0) + 1);
+    counts.push(...[...byType].map(([type, n]) => `${expression.length > 8 ? 'canvas' : 'document'} ${type}:${n}`));
+  }
+  return counts.sort();
+}
+
+const RESTARTS = 20;
+
+test(`started again ${RESTARTS} times, the program keeps its memory and hears each event once`, { timeout: TEST_TIMEOUT_MS }, () =>
+  withViewer(session, {}, async (viewer) => {
+    // Once running, every frame has loaded and the heap has grown to hold them.
+    assert.notEqual(await viewer.watch.waitUntilRunning(REACTION_TIMEOUT_MS), null, 'the run never began');
+    const heap = () => viewer.page.evaluate(() => window.Module.HEAP8.length);
+    const first = { heap: await heap(), listeners: await listenerCounts(viewer) };
+    for (let restart = 0; restart < RESTARTS; ++restart) {
+      await viewer.page.focus('#canvas');
+      await viewer.type('Escape');
+      await viewer.page.waitForFunction(() => document.documentElement.dataset.state === 'ended',
+        { timeout: REACTION_TIMEOUT_MS });
+      await viewer.page.click('#restart');
+      await viewer.waitUntilStarted(REACTION_TIMEOUT_MS);
+    }
+    assert.notEqual(await viewer.watch.waitUntilRunning(REACTION_TIMEOUT_MS), null, 'not running after the restarts');
+    assert.deepEqual({ heap: await heap(), listeners: await listenerCounts(viewer) }, first);
+  }));

@@ -1,6 +1,7 @@
-// The keys on the focused canvas: running either way, stopping and stepping, on the main keys and
-// on the keypad. Each row starts a fresh page in its start-up run at a slow pace, and types its
-// keys in turn, each with the effect it must have on the frames seen.
+// The keys on the focused canvas: running either way, stopping and stepping, on the main keys, on
+// the keypad and on the buttons a touch screen shows for them. Each row starts a fresh page in its
+// start-up run at a slow pace, and presses its keys in turn, each with the effect it must have on
+// the frames seen. Every other key, and every key with Ctrl, Alt or Meta, is the browser's.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -20,6 +21,9 @@ import {
   wrapPosition,
 } from './support/index.mjs';
 
+// The key values a key name types where the name is not the value itself.
+const ALL_KEY_VALUES = { NumpadAdd: '+', NumpadSubtract: '-', NumpadMultiply: '*', NumpadDivide: '/' };
+
 const TEST_TIMEOUT_MS = 180000;
 // Enough single steps to trust a direction; at the slow pace they take about a second.
 const MIN_SINGLE_STEPS = 5;
@@ -36,10 +40,17 @@ async function look(record) {
   return samples;
 }
 
+// A key typed, or its button tapped on a touch screen.
+const TYPED = { press: (viewer, key) => viewer.type(key) };
+const TAPPED = {
+  viewer: { viewport: { width: 390, height: 844 }, dpr: 3, touch: true, mobile: true },
+  press: (viewer, key) => viewer.page.tap(`#commands button[data-key="${key}"]`),
+};
+
 async function typeDuringLook(viewer, key, done) {
   return look(async () => {
     const trace = await viewer.watch.recordFor(LEAD_IN_MS);
-    await viewer.type(key);
+    await viewer.press(key);
     return [...trace, ...(await viewer.watch.record(done, REACTION_TIMEOUT_MS))];
   });
 }
@@ -69,7 +80,7 @@ function step(delta) {
     describe: `steps ${delta}`,
     async check(viewer, key, held) {
       assert.notEqual(held, null, 'a step needs a held frame to start from');
-      await viewer.type(key);
+      await viewer.press(key);
       const expected = wrapPosition(held + delta);
       assert.equal(await viewer.watch.waitForSlotOtherThan(held, REACTION_TIMEOUT_MS), expected, key);
       assert.equal(await viewer.watch.waitUntilSteady(SLOW_PACE.steadyHold, REACTION_TIMEOUT_MS), expected,
@@ -112,6 +123,8 @@ const ROWS = [
   { name: '"+" from the start-up run jumps two; "/" then holds without a step', keys: [['+', turn(+1, +1)], ['/', stop(+1)]] },
   { name: '"*" holds a backward run without a step', keys: [['-', turn(+1, -1)], ['*', stop(-1)]] },
   { name: 'space holds a forward run without a step', keys: [['+', turn(+1, +1)], [' ', stop(+1)]] },
+  { name: 'the buttons "stop / step back" and "stop / step forwards" stop and step', input: TAPPED, keys: [['/', stop(-1)], ['*', step(+1)], ['/', step(-1)]] },
+  { name: 'the buttons "run backwards" and "run forwards" turn the run with a jump of two', input: TAPPED, keys: [['-', turn(+1, -1)], ['+', turn(-1, +1)]] },
 ];
 
 let session;
@@ -123,12 +136,16 @@ after(async () => {
 });
 
 for (const row of ROWS) {
+  const input = row.input ?? TYPED;
   test(row.name, { timeout: TEST_TIMEOUT_MS }, () =>
-    withViewer(session, {}, async (viewer) => {
+    withViewer(session, input.viewer ?? {}, async (viewer) => {
+      viewer.press = (key) => input.press(viewer, key);
+      // The slow point at the program's scale: the same pace.
+      const slow = { x: SLOW_POINTER.x * viewer.scale, y: SLOW_POINTER.y * viewer.scale };
       let worst = '';
       for (let attempt = 1; attempt <= OBSERVATION_TRIES; ++attempt) {
         if (attempt > 1) await viewer.goto();
-        assert.notEqual(await viewer.runAt(SLOW_POINTER, REACTION_TIMEOUT_MS), null, 'no slow run');
+        assert.notEqual(await viewer.runAt(slow, REACTION_TIMEOUT_MS), null, 'no slow run');
         try {
           let held = null;
           for (const [key, effect] of row.keys) held = await effect.check(viewer, key, held);
@@ -144,3 +161,46 @@ for (const row of ROWS) {
       assert.fail(`no clean observation in ${OBSERVATION_TRIES} tries: last ${worst}`);
     }));
 }
+
+// Each key as the canvas's listeners left it: whether anything cancelled the browser's own action.
+function recordKeyDowns(page) {
+  return page.evaluate(() => {
+    window.__keyDowns = [];
+    window.addEventListener('keydown', (event) => window.__keyDowns.push(event), true);
+  });
+}
+
+function lastKeyDownCancelled(page) {
+  return page.evaluate(() => {
+    const last = window.__keyDowns[window.__keyDowns.length - 1];
+    return { key: last?.key, target: last?.target?.id, cancelled: last?.defaultPrevented };
+  });
+}
+
+// Keys whose browser action leaves the tab as it is (no reload, zoom or navigation, which would
+// change the later tests' pages too); the program's characters with a shortcut modifier among them.
+// Ctrl+F comes last: the find bar it opens takes the keys after it.
+const BROWSER_KEYS = [
+  ['Tab'], ['Tab', ['Shift']], ['c', ['Control']], ['/', ['Control']], ['*', ['Alt']],
+  ['-', ['Meta']], ['PageDown'], ['Backspace'], ['ArrowLeft'], ['a'], ['Enter'], ['f', ['Control']],
+];
+const PROGRAM_KEYS = ['+', '-', '*', '/', ' ', 'NumpadAdd', 'NumpadSubtract', 'NumpadMultiply', 'NumpadDivide'];
+
+test('only the program\'s own keys are taken from the browser', { timeout: TEST_TIMEOUT_MS }, () =>
+  withViewer(session, {}, async (viewer) => {
+    await viewer.waitUntilStarted(REACTION_TIMEOUT_MS);
+    await recordKeyDowns(viewer.page);
+    for (const [key, held = []] of BROWSER_KEYS) {
+      await viewer.page.focus('#canvas');
+      await viewer.type(key, held);
+      const seen = await lastKeyDownCancelled(viewer.page);
+      const name = [...held, key].join('+');
+      assert.deepEqual(seen, { key: ALL_KEY_VALUES[key] ?? key, target: 'canvas', cancelled: false }, `${name} was cancelled`);
+    }
+    for (const key of PROGRAM_KEYS) {
+      await viewer.page.focus('#canvas');
+      await viewer.type(key);
+      const seen = await lastKeyDownCancelled(viewer.page);
+      assert.equal(seen.cancelled, true, `${key} was left to the browser`);
+    }
+  }));

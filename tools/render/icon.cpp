@@ -136,12 +136,21 @@ std::string icon_file_name(int size_px) {
   return std::to_string(size_px) + "x" + std::to_string(size_px) + ".png";
 }
 
+namespace {
+
+void write_icon_png(const std::filesystem::path& folder, int size) {
+  const CairoSurface icon = render_icon(size);
+  const std::filesystem::path path = folder / icon_file_name(size);
+  check_cairo(cairo_surface_write_to_png(icon.get(), path.c_str()), path.c_str());
+}
+
+}  // namespace
+
 void write_icons(const std::filesystem::path& folder) {
-  for (int size : kIconSizesPx) {
-    const CairoSurface icon = render_icon(size);
-    const std::filesystem::path path = folder / icon_file_name(size);
-    check_cairo(cairo_surface_write_to_png(icon.get(), path.c_str()), path.c_str());
-  }
+  for (int size : kIconSizesPx) write_icon_png(folder, size);
+  const std::filesystem::path web_folder = folder / kWebAppIconFolder;
+  std::filesystem::create_directories(web_folder);
+  for (int size : kWebAppIconSizesPx) write_icon_png(web_folder, size);
   write_window_icon(folder / icon_file_name(kWindowIconSizePixels), folder / kWindowIconFileName);
 }
 

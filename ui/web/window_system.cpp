@@ -73,7 +73,11 @@ WindowSystem::WindowSystem() : native_(std::make_unique<Native>()) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvasSelector);
 }
 
-WindowSystem::~WindowSystem() = default;
+// SDL has quit by now; the page may start a program again, which must not find our key callback
+// still on the canvas.
+WindowSystem::~WindowSystem() {
+  emscripten_set_keydown_callback(kCanvasSelector, nullptr, EM_FALSE, nullptr);
+}
 
 std::string WindowSystem::no_display_reason() const {
   return "the page has no canvas to draw in (" + std::string(SDL_GetError()) + ")";

@@ -1,5 +1,5 @@
-// Chromium with a profile of its own, the page served from the build folder, and a tab on it that
-// keeps what the page says on its console and throws.
+// Chromium with a profile of its own, the page served from the build folder as a strict host
+// serves it, and a tab on it that keeps what the page says on its console and throws.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -18,9 +18,16 @@ const REPOSITORY = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const DIST_DIR = process.env.TOLMARIN_WEB_DIST ?? join(REPOSITORY, 'dist/web');
 export const ASSETS_DIR = process.env.TOLMARIN_ASSETS_DIR ?? join(REPOSITORY, 'assets');
 const CHROMIUM = '/usr/bin/chromium';
-// Where the tests serve the reference frames beside the page.
+const FIXTURES_DIR = join(REPOSITORY, 'tests/web/fixtures');
+// Where the tests serve the reference frames beside the page, and pages of their own.
 const REFERENCE_PREFIX = 'reference/';
 const HIGH_DENSITY_FOLDER = '2x/';
+export const FIXTURES_PREFIX = 'fixtures/';
+
+// What course platforms send: scripts only from the site itself, WebAssembly allowed, and no
+// inline script or style. Every page the tests open is served under it.
+export const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+export const STRICT_HOST = { headers: { 'Content-Security-Policy': STRICT_POLICY } };
 
 // Quiet and reproducible: no sandbox as root, no GPU, no traffic of Chromium's own.
 const BROWSER_FLAGS = [
@@ -35,7 +42,7 @@ const BROWSER_FLAGS = [
 const ROOT_FLAGS = ['--no-sandbox'];
 
 // Room around the canvas and its caption.
-const VIEWPORT = { width: 800, height: 600 };
+export const VIEWPORT = { width: 800, height: 600 };
 // How often the in-page watch copies the canvas: several times within the shortest gap a look
 // allows.
 export const WATCH_POLL_MS = 8;
@@ -70,14 +77,21 @@ export async function launchBrowser() {
   }
 }
 
-// A browser and the page's server, with the reference frames under /reference/.
-export async function startSession() {
-  const server = await serve(DIST_DIR, 0, { [`/${REFERENCE_PREFIX}`]: ASSETS_DIR });
+// A browser and the page's server, with the reference frames under /reference/ and the tests' own
+// pages under /fixtures/. `host` is the host the server plays (see web-serve.mjs), the strict one
+// unless said otherwise; `dist` the folder it serves as the site.
+export async function startSession({ host = STRICT_HOST, dist = DIST_DIR } = {}) {
+  const server = await serve(dist, 0, {
+    [`/${REFERENCE_PREFIX}`]: ASSETS_DIR,
+    [`/${FIXTURES_PREFIX}`]: FIXTURES_DIR,
+  }, host);
   try {
     const browser = await launchBrowser();
     return {
       browser: browser.browser,
       url: server.url,
+      // Stops serving: the site is gone, as for a visitor without a connection.
+      stopServing: () => server.close(),
       // The reference frames' telling pixels by scale, made by the first tab that needs them.
       references: new Map(),
       async close() {
@@ -91,7 +105,14 @@ export async function startSession() {
   }
 }
 
-// A tab on the page at device pixel ratio `scale`, watched from the document's start.
+// The scale of the program a page at device pixel ratio `dpr` loads.
+export function programScale(dpr) {
+  return dpr > 1 ? 2 : 1;
+}
+
+// A tab on the page, watched from the document's start: at device pixel ratio `dpr` (the program's
+// `scale` by default), in a viewport of `viewport` CSS pixels, with a touch screen if `touch`, as a
+// phone's or tablet's browser lays pages out if `mobile`.
 export class Viewer {
   problems = [];
 
@@ -110,14 +131,14 @@ export class Viewer {
     });
   }
 
-  static async open(session, { scale = 1, touch = false } = {}) {
+  static async open(session, { scale = 1, dpr = scale, viewport = VIEWPORT, touch = false, mobile = false } = {}) {
     const page = await session.browser.newPage();
-    const viewer = new Viewer(session, page, scale);
+    const viewer = new Viewer(session, page, programScale(dpr));
     try {
       // Input goes straight to the protocol, so that a test can send it without waiting for each
       // event to be taken in.
       viewer.input = await page.createCDPSession();
-      await page.setViewport({ ...VIEWPORT, deviceScaleFactor: scale, hasTouch: touch });
+      await page.setViewport({ ...viewport, deviceScaleFactor: dpr, hasTouch: touch, isMobile: mobile });
       await page.evaluateOnNewDocument(installFrameWatch, {
         pollMs: WATCH_POLL_MS,
         stopAfterFirstContent: false,
@@ -142,10 +163,7 @@ export class Viewer {
   async afterLoad() {
     await this.page.waitForSelector('#canvas', { timeout: LOAD_TIMEOUT_MS });
     await this.page.bringToFront();
-    this.canvasBox = await this.page.$eval('#canvas', (canvas) => {
-      const r = canvas.getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };
-    });
+    await this.measureCanvas();
     const { border, width, height, visibleColumns, visibleRows } = this.geometry;
     this.referenceBase =
       `${this.session.url}${REFERENCE_PREFIX}${this.scale === 2 ? HIGH_DENSITY_FOLDER : ''}`;
@@ -174,9 +192,35 @@ export class Viewer {
     this.watch.useReferences(this.references);
   }
 
-  // Window (canvas device) pixel `point` in the page's CSS pixels.
+  // Where the canvas is on the page, in CSS pixels.
+  async measureCanvas() {
+    this.canvasBox = await this.page.$eval('#canvas', (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    return this.canvasBox;
+  }
+
+  // Window (canvas device) pixel `point` in the page's CSS pixels, however large the page shows the
+  // canvas.
   toPage(point) {
-    return { x: this.canvasBox.x + point.x / this.scale, y: this.canvasBox.y + point.y / this.scale };
+    const { x, y, width, height } = this.canvasBox;
+    return {
+      x: x + (point.x * width) / this.geometry.width,
+      y: y + (point.y * height) / this.geometry.height,
+    };
+  }
+
+  // A tap at window pixel `point`.
+  async tap(point) {
+    const p = this.toPage(point);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Whether the program runs: the page says so once main has drawn its first frame.
+  waitUntilStarted(timeoutMs) {
+    return this.page.waitForFunction(() => document.documentElement.dataset.state === 'running',
+      { timeout: timeoutMs });
   }
 
   async moveTo(point) {
@@ -203,9 +247,9 @@ export class Viewer {
     return shown;
   }
 
-  // Types key `name` (see keys.mjs) into whatever has the focus.
-  async type(name) {
-    for (const event of keyEvents(name)) await this.input.send('Input.dispatchKeyEvent', event);
+  // Types key `name` (see keys.mjs) into whatever has the focus, with the modifier keys `held`.
+  async type(name, held = []) {
+    for (const event of keyEvents(name, held)) await this.input.send('Input.dispatchKeyEvent', event);
   }
 
   // Whether the element is rendered (not hidden, not display: none).

@@ -134,6 +134,7 @@ export class FrameWatch {
     return records.map((r) => ({
       t: r.t,
       kind: r.kind,
+      pageState: r.pageState,
       hash: r.hash,
       slot: shownSlot(r, this.#fewestPerPair),
       match: { slot: r.slot, distance: r.distance, second: r.second },

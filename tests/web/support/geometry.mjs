@@ -16,7 +16,7 @@ const SCALE_WIDTH_UNITS = 512;
 const SCALE_HEIGHT_UNITS = 384;
 const SPEED_FACTOR = 70;
 
-// The wait one count step lasts, and the count the animation starts with.
+// The wait one delay step lasts, and the count the animation starts with.
 const STEP_MILLISECONDS = 80e-6;
 export const START_COUNT = 1000000;
 

@@ -1,7 +1,11 @@
 // How a US keyboard types the keys the tests use, as the DevTools protocol's key events: the
 // main keys with their text (after Shift where they need it), the keypad's operators as a key-down
-// without text, as Chromium sends them.
+// without text, as Chromium sends them, and shortcuts with Ctrl, Alt or Meta held, which type no
+// text.
 
+const ALT_MODIFIER = 1;
+const CONTROL_MODIFIER = 2;
+const META_MODIFIER = 4;
 const SHIFT_MODIFIER = 8;
 const KEYPAD_LOCATION = 3;
 const LEFT_LOCATION = 1;
@@ -32,6 +36,18 @@ const KEYS = {
 
 export const KEY_NAMES = Object.keys(KEYS);
 
+// Keys the browser acts on, typed only where a test asks for them.
+const BROWSER_KEYS = {
+  c: { key: 'c', code: 'KeyC', keyCode: 67, text: 'c' },
+  f: { key: 'f', code: 'KeyF', keyCode: 70, text: 'f' },
+  PageDown: { key: 'PageDown', code: 'PageDown', keyCode: 34 },
+  Alt: { key: 'Alt', code: 'AltLeft', keyCode: 18, location: LEFT_LOCATION },
+  Meta: { key: 'Meta', code: 'MetaLeft', keyCode: 91, location: LEFT_LOCATION },
+};
+const ALL_KEYS = { ...KEYS, ...BROWSER_KEYS };
+
+const MODIFIERS = { Control: CONTROL_MODIFIER, Alt: ALT_MODIFIER, Meta: META_MODIFIER, Shift: SHIFT_MODIFIER };
+
 function keyEvent(type, definition, modifiers) {
   const { key, code, keyCode, text, location } = definition;
   return {
@@ -46,19 +62,31 @@ function keyEvent(type, definition, modifiers) {
   };
 }
 
-// The Input.dispatchKeyEvent parameters, in order, that type `name` once.
-export function keyEvents(name) {
-  const definition = KEYS[name];
+// The Input.dispatchKeyEvent parameters, in order, that type `name` once while the modifier keys
+// `held` ('Control', 'Alt', 'Meta', 'Shift') are down, besides the Shift the key itself needs.
+export function keyEvents(name, held = []) {
+  const definition = ALL_KEYS[name];
   if (!definition) throw new Error(`no key "${name}"`);
-  const modifiers = definition.shift ? SHIFT_MODIFIER : 0;
-  const events = [
-    keyEvent(definition.text ? 'keyDown' : 'rawKeyDown', definition, modifiers),
-    keyEvent('keyUp', definition, modifiers),
-  ];
-  if (!definition.shift) return events;
+  const modifierNames = [...held];
+  if (definition.shift && !modifierNames.includes('Shift')) modifierNames.push('Shift');
+  const downs = [];
+  const ups = [];
+  let modifiers = 0;
+  for (const modifier of modifierNames) {
+    modifiers |= MODIFIERS[modifier];
+    downs.push(keyEvent('rawKeyDown', ALL_KEYS[modifier], modifiers));
+  }
+  for (const modifier of [...modifierNames].reverse()) {
+    modifiers &= ~MODIFIERS[modifier];
+    ups.push(keyEvent('keyUp', ALL_KEYS[modifier], modifiers));
+  }
+  const all = downs.length === 0 ? 0 : downs[downs.length - 1].modifiers;
+  // A shortcut types no text.
+  const types = definition.text && (all & ~SHIFT_MODIFIER) === 0;
   return [
-    keyEvent('rawKeyDown', KEYS.Shift, SHIFT_MODIFIER),
-    ...events,
-    keyEvent('keyUp', KEYS.Shift, 0),
+    ...downs,
+    keyEvent(types ? 'keyDown' : 'rawKeyDown', definition, all),
+    keyEvent('keyUp', definition, all),
+    ...ups,
   ];
 }

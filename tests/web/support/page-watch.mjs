@@ -1,7 +1,9 @@
 // The watch that runs inside the page: from the document's start it copies the canvas on a timer
 // and notes what each copy shows, timed by the page's own clock. It reads the canvas by drawing it
-// onto a canvas of its own, so it never creates the page's context before the program does.
-// Puppeteer sends installFrameWatch's source to the page, so it may use nothing from outside it.
+// onto a canvas of its own, so it never creates the page's context before the program does. It
+// also copies the canvas the moment the page says it shows the still first frame, and the moment
+// the program has drawn its own (the page's data-still and data-state attributes). Puppeteer sends
+// installFrameWatch's source to the page, so it may use nothing from outside it.
 
 export function installFrameWatch(options) {
   const { pollMs, stopAfterFirstContent, border } = options;
@@ -64,6 +66,51 @@ export function installFrameWatch(options) {
     return 'content';
   }
 
+  function pageState() {
+    return document.documentElement?.dataset.state ?? null;
+  }
+
+  // The still and the program's first frame as the page hands over from one to the other: copied in
+  // the mutation callbacks that follow the page's own work, before the browser paints again.
+  const handover = { still: null, program: null, box: {} };
+  function copyCanvas(key) {
+    const canvas = document.getElementById('canvas');
+    if (!canvas || canvas.width === 0) return;
+    const r = canvas.getBoundingClientRect();
+    handover.box[key] = [r.left, r.top, r.width, r.height];
+    handover[key] = { t: performance.now(), width: canvas.width, height: canvas.height,
+      data: new Uint8ClampedArray(canvasData(canvas)) };
+  }
+  new MutationObserver(() => {
+    const root = document.documentElement;
+    if (!handover.still && root.dataset.still === 'shown') copyCanvas('still');
+    if (!handover.program && root.dataset.state === 'running') copyCanvas('program');
+  }).observe(document, {
+    attributes: true, subtree: true, attributeFilter: ['data-still', 'data-state'],
+  });
+
+  // How the program's first frame differs from the still: the largest difference of a colour
+  // sample, the pixels differing at all, and whether the canvas kept its place and size.
+  function judgeHandover() {
+    const { still, program, box } = handover;
+    const result = {
+      stillAt: still?.t ?? null, programAt: program?.t ?? null, largest: null, differing: null,
+      sameBox: JSON.stringify(box.still) === JSON.stringify(box.program),
+      sameSize: still !== null && program !== null && still.width === program.width &&
+        still.height === program.height,
+    };
+    if (!result.sameSize) return result;
+    let largest = 0;
+    let differing = 0;
+    for (let o = 0; o < still.data.length; o += 4) {
+      const d = Math.max(Math.abs(still.data[o] - program.data[o]),
+        Math.abs(still.data[o + 1] - program.data[o + 1]), Math.abs(still.data[o + 2] - program.data[o + 2]));
+      if (d > 0) ++differing;
+      if (d > largest) largest = d;
+    }
+    return { ...result, largest, differing };
+  }
+
   function hash(data) {
     const words = new Uint32Array(data.buffer, data.byteOffset, data.byteLength >> 2);
     let h = 0x811c9dc5;
@@ -112,12 +159,15 @@ export function installFrameWatch(options) {
     if (canvas && canvas.width > 0 && canvas.height > 0) {
       const data = canvasData(canvas);
       const kind = classify(data, canvas.width, canvas.height, border);
-      const record = { t, kind, hash: hash(data), slot: null, distance: null, second: null };
+      const record = {
+        t, kind, hash: hash(data), slot: null, distance: null, second: null, pageState: pageState(),
+      };
       if (kind === 'content') {
         const match = nearest(data, canvas.width, canvas.height);
         if (match) Object.assign(record, match);
         if (!state.first) {
-          state.first = { t, before: state.previousSampleTime, width: canvas.width,
+          state.first = { t, before: state.previousSampleTime, pageState: pageState(),
+            width: canvas.width,
             height: canvas.height, data: new Uint8ClampedArray(data) };
           if (stopAfterFirstContent) state.stopped = true;
         }
@@ -279,6 +329,7 @@ export function installFrameWatch(options) {
     return {
       t: first.t,
       before: first.before,
+      pageState: first.pageState,
       nearest: match && match.slot,
       width: w,
       height: h,
@@ -302,8 +353,9 @@ export function installFrameWatch(options) {
     },
     first() {
       const f = state.first;
-      return f && { t: f.t, before: f.before, width: f.width, height: f.height };
+      return f && { t: f.t, before: f.before, pageState: f.pageState, width: f.width, height: f.height };
     },
+    judgeHandover,
     decodeReferences,
     useReferences,
     judgeFirst,
