@@ -1,4 +1,4 @@
-// The page as the tests expect to see it, known from the picture's design rather than taken from
+// The page as the tests expect to see it, known from the picture as drawn rather than taken from
 // the program, so that a changed constant shows as a failure; and what a resting pointer asks of
 // the speed, from the desktop program's rules.
 
