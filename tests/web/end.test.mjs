@@ -4,13 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import {
-  NEAR_CORNER,
-  paceAt,
-  REACTION_TIMEOUT_MS,
-  startSession,
-  withViewer,
-} from './support/index.mjs';
+import { NEAR_CORNER, paceAt, REACTION_TIMEOUT_MS, startSession, withViewer } from './support/index.mjs';
 
 const TEST_TIMEOUT_MS = 120000;
 // Near the picture's far corner: about half a second a frame, so a request made just after a

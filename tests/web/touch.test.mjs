@@ -5,16 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import {
-  describeSteps,
-  observeCleanly,
-  paceAt,
-  REACTION_TIMEOUT_MS,
-  slotSteps,
-  START_PACE,
-  startSession,
-  withViewer,
-} from './support/index.mjs';
+import { describeSteps, observeCleanly, paceAt, REACTION_TIMEOUT_MS, slotSteps, START_PACE, startSession, withViewer } from './support/index.mjs';
 
 const TEST_TIMEOUT_MS = 120000;
 const PHONE = { viewport: { width: 390, height: 844 }, dpr: 3, touch: true, mobile: true };
