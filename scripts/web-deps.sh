@@ -2,7 +2,7 @@
 # Builds the static SDL2 and libjpeg-turbo that the browser viewer links, for wasm with Debian's
 # emscripten, from Debian's own source packages, into a cache outside the source tree. The cache
 # key covers emscripten, the two source versions and this recipe (this script, debian-sources.sh
-# and the toolchain file), so a finished prefix is reused until one of them changes.
+# and the toolchain files), so a finished prefix is reused until one of them changes.
 #
 #   web-deps.sh                 install what is missing, build what is missing, and print the prefix
 #   web-deps.sh --print-prefix  print the prefix; fails when it is not built yet. Needs no root.
@@ -18,7 +18,7 @@ script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 readonly script_dir
 toolchain_file="$(cd "$script_dir/../cmake/toolchains" && pwd)/emscripten.cmake"
 readonly toolchain_file
-readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_file")
+readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_file" "$script_dir/../cmake/toolchains/dependency-prefix.cmake")
 readonly required_files=(
   include/SDL2/SDL.h lib/libSDL2.a lib/pkgconfig/sdl2.pc
   include/turbojpeg.h lib/libturbojpeg.a lib/pkgconfig/libturbojpeg.pc

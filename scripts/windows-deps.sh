@@ -18,7 +18,7 @@ readonly cache_root=/var/cache/tolmarin/windows-deps
 script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 readonly script_dir
 readonly toolchain_dir="$script_dir/../cmake/toolchains"
-readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_dir"/mingw-*.cmake)
+readonly recipe_files=("${BASH_SOURCE[0]}" "$toolchain_dir"/mingw-*.cmake "$toolchain_dir/dependency-prefix.cmake")
 readonly required_files=(
   include/SDL2/SDL.h lib/libSDL2.a lib/libSDL2main.a lib/pkgconfig/sdl2.pc
   include/turbojpeg.h lib/libturbojpeg.a lib/pkgconfig/libturbojpeg.pc
