@@ -10,7 +10,7 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-set(TOLMARIN_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/../ui/web)
+set(TOLMARIN_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/../ui/web/page)
 set(TOLMARIN_WEB_DIST_DIR ${PROJECT_SOURCE_DIR}/dist/web)
 
 # The settings of every program the page loads.
