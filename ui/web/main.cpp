@@ -73,9 +73,9 @@ class PageDriver {
     return 0;
   }
 
-  // A step that throws or quits ends the program.
+  // A step that throws or quits ends the program. Whichever wake ran it, the other is cleared
+  // before the next is set.
   void step() {
-    clear_timers();
     if (!program_) return;
     std::optional<Clock::time_point> due;
     const int status = run_reporting_errors(
